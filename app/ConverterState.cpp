@@ -1,0 +1,3 @@
+#include "app/ConverterState.h"
+
+TConverterState ConverterState;

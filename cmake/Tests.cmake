@@ -1,0 +1,25 @@
+enable_testing()
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# Pure tests: no display needed.
+file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
+add_executable(numora_unit_tests ${UNIT_TEST_SOURCES})
+target_link_libraries(numora_unit_tests PRIVATE numora_core GTest::gtest GTest::gtest_main)
+if(TARGET Numora.exe)
+  add_dependencies(numora_unit_tests Numora.exe)
+  target_compile_definitions(numora_unit_tests PRIVATE NUMORA_EXE_PATH="$<TARGET_FILE:Numora.exe>")
+endif()
+gtest_discover_tests(numora_unit_tests DISCOVERY_TIMEOUT 30)
+
+include(${CMAKE_SOURCE_DIR}/cmake/UiTests.cmake OPTIONAL)
+
+if(NUMORA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "NUMORA_FUZZ needs clang (libFuzzer)")
+  endif()
+  add_executable(text_to_value_fuzz tests/fuzz/TextToValueFuzz.cpp convert/TextToValue.cpp)
+  target_include_directories(text_to_value_fuzz PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(text_to_value_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(text_to_value_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+endif()
