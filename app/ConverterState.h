@@ -19,6 +19,8 @@ struct TConverterState {
 
 enum TSettingSlot { StartWithHex = 0, MonospacedFont, HexPairs, HexUpperCase, BinaryNibbles };
 
-inline bool SettingOn(char setting) { return setting == '1'; }
+inline bool SettingOn(char setting) {
+    return setting == '1';
+}
 
 extern TConverterState ConverterState;

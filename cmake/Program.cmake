@@ -1,0 +1,29 @@
+# The class library: public headers in vcl/, FLTK only in vcl/fltk/.
+find_path(FLTK_INCLUDE_DIR FL/Fl.H REQUIRED)
+find_library(FLTK_BASE_LIBRARY fltk REQUIRED)
+find_package(X11 REQUIRED)
+find_library(FONTCONFIG_LIBRARY fontconfig REQUIRED)
+
+add_library(vcl STATIC
+  vcl/ExceptionBox.cpp
+  vcl/fltk/ComCtrls.cpp
+  vcl/fltk/Controls.cpp
+  vcl/fltk/ExtCtrls.cpp
+  vcl/fltk/Forms.cpp
+  vcl/fltk/StdCtrls.cpp
+  vcl/fltk/Support.cpp
+)
+target_include_directories(vcl PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(vcl SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
+target_link_libraries(vcl PRIVATE ${FLTK_BASE_LIBRARY} ${FONTCONFIG_LIBRARY} ${X11_LIBRARIES})
+
+# The program's windows and the steps that tie them to the core.
+add_library(numora_program STATIC
+  app/BoxSteps.cpp
+  app/Unit1.cpp
+  settings/LoadSettings.cpp
+)
+target_link_libraries(numora_program PUBLIC numora_core vcl)
+
+add_executable(Numora.exe app/main.cpp)
+target_link_libraries(Numora.exe PRIVATE numora_program)

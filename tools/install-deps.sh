@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, only those that
+# are missing, so a second run is quick and needs no network.
+set -euo pipefail
+
+packages=(
+  cmake make g++ pkg-config
+  libfltk1.3-dev libx11-dev libxtst-dev libfontconfig-dev
+  googletest libgtest-dev libgmock-dev
+  xvfb xdotool xclip x11-utils imagemagick
+  fonts-liberation fonts-dejavu-core
+)
+if [ "${NUMORA_WITH_CLANG:-0}" = 1 ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

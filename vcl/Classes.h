@@ -1,0 +1,67 @@
+// Basic types of the class library: objects, events, key codes, points.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+using WORD = std::uint16_t;
+
+class TObject {
+  public:
+    virtual ~TObject() = default;
+};
+
+enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+struct TShiftState {
+    unsigned Flags = 0;
+    bool Contains(TShiftFlag flag) const { return (Flags & flag) != 0; }
+};
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
+struct TPoint {
+    int X = 0;
+    int Y = 0;
+};
+
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+};
+
+// Windows virtual-key codes, as key handlers see them.
+inline constexpr WORD VK_BACK = 8;
+inline constexpr WORD VK_TAB = 9;
+inline constexpr WORD VK_RETURN = 13;
+inline constexpr WORD VK_SHIFT = 16;
+inline constexpr WORD VK_CONTROL = 17;
+inline constexpr WORD VK_MENU = 18;
+inline constexpr WORD VK_PAUSE = 19;
+inline constexpr WORD VK_CAPITAL = 20;
+inline constexpr WORD VK_ESCAPE = 27;
+inline constexpr WORD VK_SPACE = 32;
+inline constexpr WORD VK_PRIOR = 33;
+inline constexpr WORD VK_NEXT = 34;
+inline constexpr WORD VK_END = 35;
+inline constexpr WORD VK_HOME = 36;
+inline constexpr WORD VK_LEFT = 37;
+inline constexpr WORD VK_UP = 38;
+inline constexpr WORD VK_RIGHT = 39;
+inline constexpr WORD VK_DOWN = 40;
+inline constexpr WORD VK_INSERT = 45;
+inline constexpr WORD VK_DELETE = 46;
+inline constexpr WORD VK_NUMPAD0 = 96;
+inline constexpr WORD VK_MULTIPLY = 106;
+inline constexpr WORD VK_ADD = 107;
+inline constexpr WORD VK_SUBTRACT = 109;
+inline constexpr WORD VK_DECIMAL = 110;
+inline constexpr WORD VK_DIVIDE = 111;
+inline constexpr WORD VK_F1 = 112;
+inline constexpr WORD VK_NUMLOCK = 144;
+inline constexpr WORD VK_SCROLL = 145;

@@ -1,0 +1,93 @@
+// Controls: the common base of everything placed on a form.
+#pragma once
+
+#include "vcl/Classes.h"
+#include "vcl/Graphics.h"
+
+#include <string>
+#include <vector>
+
+class TWinControl;
+class TForm;
+class TNativeWidget; // the backend's side of a control
+
+class TControl : public TObject {
+  public:
+    explicit TControl(TControl* owner);
+    ~TControl() override;
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    TWinControl* Parent() const { return parent_; }
+    void SetParent(TWinControl* parent);
+    TForm* ParentForm() const;
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetBounds(int left, int top, int width, int height);
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    // The caption of a button, label, group box or form; the text of an edit box.
+    const std::string& Caption() const { return caption_; }
+    virtual void SetCaption(const std::string& caption);
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    // Whether the control shows its parent's colour instead of its own.
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool parentColor);
+    TColor EffectiveColor() const;
+
+    TFont& Font() { return font_; }
+
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int tabOrder) { tabOrder_ = tabOrder; }
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
+
+    bool Focused() const;
+    bool CanFocus() const;
+    virtual void SetFocus();
+
+    // Paints the control at once.
+    void Repaint();
+    // Screen position of the control's top-left corner.
+    TPoint ClientOrigin() const;
+
+    TNativeWidget* Native() const { return native_; }
+
+  protected:
+    void SetNative(TNativeWidget* native);
+    virtual void FontChanged();
+
+  private:
+    TWinControl* parent_ = nullptr;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+    bool parentColor_ = false;
+    std::string caption_;
+    TColor color_ = clBtnFace;
+    TFont font_;
+    int tabOrder_ = 0;
+    bool tabStop_ = false;
+    TNativeWidget* native_ = nullptr;
+};
+
+class TWinControl : public TControl {
+  public:
+    using TControl::TControl;
+    const std::vector<TControl*>& Controls() const { return controls_; }
+    // Children that take the keyboard focus, in tab order (nested groups walked).
+    std::vector<TControl*> TabList() const;
+
+  private:
+    friend class TControl;
+    std::vector<TControl*> controls_;
+};

@@ -1,0 +1,58 @@
+// Panel, image and bevel.
+#pragma once
+
+#include "vcl/Controls.h"
+
+#include <cstdint>
+#include <vector>
+
+enum TBevelCut { bvNone, bvLowered, bvRaised };
+
+class TPanel : public TWinControl {
+  public:
+    explicit TPanel(TControl* owner);
+    void SetBevels(TBevelCut outer, TBevelCut inner, int width);
+    TBevelCut BevelOuter() const { return bevelOuter_; }
+    TBevelCut BevelInner() const { return bevelInner_; }
+    int BevelWidth() const { return bevelWidth_; }
+
+  private:
+    TBevelCut bevelOuter_ = bvRaised;
+    TBevelCut bevelInner_ = bvNone;
+    int bevelWidth_ = 1;
+};
+
+// A picture of width x height pixels, 0xAARRGGBB each, row by row; alpha 0
+// is transparent.
+struct TPicture {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint32_t> Pixels;
+};
+
+class TImage : public TControl {
+  public:
+    explicit TImage(TControl* owner);
+    // Sizes the control to the picture.
+    void SetPicture(const TPicture& picture);
+    const TPicture& Picture() const { return picture_; }
+
+  private:
+    TPicture picture_;
+};
+
+enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine };
+
+// An etched line or box: shadow colour left or top, highlight right or bottom.
+class TBevel : public TControl {
+  public:
+    explicit TBevel(TControl* owner);
+    void SetStyle(TBevelCut style) {
+        style_ = style;
+        Repaint();
+    }
+    TBevelCut Style() const { return style_; }
+
+  private:
+    TBevelCut style_ = bvLowered;
+};

@@ -1,0 +1,107 @@
+// Forms and the application object.
+#pragma once
+
+#include "vcl/Controls.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+enum TPosition { poDesigned, poDesktopCenter };
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+class TForm : public TWinControl {
+  public:
+    explicit TForm(TControl* owner);
+    ~TForm() override;
+
+    void SetClientSize(int width, int height);
+    int ClientWidth() const { return Width(); }
+    int ClientHeight() const { return Height(); }
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle style) { borderStyle_ = style; }
+    unsigned BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(unsigned icons) { borderIcons_ = icons; }
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition position) { position_ = position; }
+
+    // Shows the form and runs a nested loop until ModalResult is set.
+    int ShowModal();
+    // A modal form: ModalResult becomes mrCancel. The main form: the program ends.
+    void Close();
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int result);
+    bool IsModal() const { return modal_; }
+    // Invalidates the whole form and paints it at once.
+    void Refresh();
+    void Show();
+    void Hide();
+    bool Active() const;
+    // Screen position of the window frame's client area.
+    TPoint ScreenPosition() const;
+    void SetCaption(const std::string& caption) override;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnActivate;
+    TCloseEvent OnClose;
+
+    // Used by the library itself.
+    void DoCreate();
+    void Activate();
+    void DoClose();
+
+  private:
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    unsigned borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+    TPosition position_ = poDesigned;
+    int modalResult_ = mrNone;
+    bool modal_ = false;
+    bool shownBefore_ = false;
+};
+
+class TApplication : public TObject {
+  public:
+    TApplication();
+    ~TApplication() override;
+
+    void Initialize();
+    std::string Title;
+
+    // Creates a form of class T into reference. The reference is set before
+    // the form's OnCreate runs; the first form created is the main form.
+    template <class T> void CreateForm(T*& reference) {
+        reference = new T(nullptr);
+        AddForm(reference);
+        reference->DoCreate();
+    }
+
+    // Shows the main form and handles events until it is closed.
+    void Run();
+    bool Terminated() const { return terminated_; }
+    void Terminate();
+    // Handles the events that are waiting, then returns.
+    void ProcessMessages();
+    // The standard error box: stop icon, OK, caption Title.
+    void ShowException(const std::exception* error);
+    // Runs a handler, showing anything it throws in the error box.
+    void HandleEvent(const std::function<void()>& handler);
+
+    TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
+    const std::vector<TForm*>& Forms() const { return forms_; }
+    // The error box while it is showing, else nullptr.
+    TForm* ExceptionBox() const { return exceptionBox_; }
+
+  private:
+    void AddForm(TForm* form);
+    std::vector<TForm*> forms_;
+    TForm* exceptionBox_ = nullptr;
+    bool terminated_ = false;
+};
+
+extern TApplication* Application;
+
+// The text the error box shows for a message: a full stop is added when the
+// message is not empty and its last character's code is above that of ".".
+std::string ExceptionBoxText(const std::string& message);

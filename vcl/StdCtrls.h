@@ -1,0 +1,70 @@
+// Standard controls: edit box, push button, check box, label, group box.
+#pragma once
+
+#include "vcl/Controls.h"
+
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+
+class TEdit : public TWinControl {
+  public:
+    explicit TEdit(TControl* owner);
+    std::string Text() const;
+    void SetText(const std::string& text);
+    void SetCaption(const std::string& caption) override { SetText(caption); }
+    // Limits what the user types or pastes; 0 is no limit.
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int maxLength);
+    TEditCharCase CharCase() const { return charCase_; }
+    void SetCharCase(TEditCharCase charCase);
+    bool AutoSelect() const { return autoSelect_; }
+    void SetAutoSelect(bool autoSelect) { autoSelect_ = autoSelect; }
+    void SelectAll();
+    int SelStart() const;
+    int SelLength() const;
+    void SetFocus() override;
+
+    TNotifyEvent OnClick;
+    TKeyEvent OnKeyDown;
+
+  private:
+    int maxLength_ = 0;
+    TEditCharCase charCase_ = ecNormal;
+    bool autoSelect_ = true;
+};
+
+class TButton : public TWinControl {
+  public:
+    explicit TButton(TControl* owner);
+    void Click();
+    TNotifyEvent OnClick;
+};
+
+class TCheckBox : public TWinControl {
+  public:
+    explicit TCheckBox(TControl* owner);
+    bool Checked() const { return checked_; }
+    // Runs OnClick whenever the state changes, by the user or by the program.
+    void SetChecked(bool checked);
+    TNotifyEvent OnClick;
+
+  private:
+    bool checked_ = false;
+};
+
+// Sizes itself to its caption; shows an ampersand literally.
+class TLabel : public TControl {
+  public:
+    explicit TLabel(TControl* owner);
+    void SetCaption(const std::string& caption) override;
+
+  protected:
+    void FontChanged() override;
+
+  private:
+    void AutoSize();
+};
+
+class TGroupBox : public TWinControl {
+  public:
+    explicit TGroupBox(TControl* owner);
+};

@@ -1,0 +1,211 @@
+// Colours, fonts, key codes and handler dispatch shared by the widgets.
+#include "vcl/Forms.h"
+#include "vcl/fltk/Native.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Input_.H>
+#include <fontconfig/fontconfig.h>
+
+#include <cstring>
+#include <map>
+
+Fl_Color ToFlColor(TColor color) {
+    switch (color) {
+    case clBtnFace:
+        return fl_rgb_color(212, 208, 200);
+    case clWindow:
+        return fl_rgb_color(255, 255, 255);
+    case clWindowText:
+        return fl_rgb_color(0, 0, 0);
+    case clBtnShadow:
+        return fl_rgb_color(128, 128, 128);
+    case clBtnHighlight:
+        return fl_rgb_color(255, 255, 255);
+    default:
+        break;
+    }
+    auto value = static_cast<std::uint32_t>(color);
+    return fl_rgb_color(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+Fl_Font ToFlFont(const std::string& name, unsigned style) {
+    static std::map<std::string, Fl_Font> registered;
+    static int next = FL_FREE_FONT;
+    // The first character of an FLTK font name is its style: a space for
+    // regular, B bold, I italic, P bold italic. A name is never read as
+    // carrying a style of its own.
+    char prefix = ' ';
+    if ((style & fsBold) && (style & fsItalic)) {
+        prefix = 'P';
+    } else if (style & fsBold) {
+        prefix = 'B';
+    } else if (style & fsItalic) {
+        prefix = 'I';
+    }
+    std::string key = prefix + name;
+    auto found = registered.find(key);
+    if (found != registered.end()) {
+        return found->second;
+    }
+    Fl_Font font = static_cast<Fl_Font>(next++);
+    Fl::set_font(font, strdup(key.c_str())); // FLTK keeps the pointer
+    registered.emplace(key, font);
+    return font;
+}
+
+void ApplyFont(TControl* control, Fl_Widget* widget) {
+    TFont& font = control->Font();
+    Fl_Font face = ToFlFont(font.Name(), font.Style());
+    widget->labelfont(face);
+    widget->labelsize(font.Height());
+    widget->labelcolor(ToFlColor(font.Color()));
+    if (auto* input = dynamic_cast<Fl_Input_*>(widget)) {
+        input->textfont(face);
+        input->textsize(font.Height());
+        input->textcolor(ToFlColor(font.Color()));
+    }
+}
+
+void AliasClassicFonts() {
+    // Without this fontconfig falls back to a much wider face for the
+    // classic dialog font; Liberation Sans keeps the laid-out widths.
+    static const char kAliases[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <alias binding="same">
+    <family>MS Sans Serif</family>
+    <prefer><family>Liberation Sans</family></prefer>
+  </alias>
+</fontconfig>)";
+    FcInit();
+    FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kAliases),
+                                   FcFalse);
+}
+
+void NoteFocus(TControl* control) {
+    if (TForm* form = control->ParentForm()) {
+        extern void RememberActiveControl(TForm * form, TControl * control);
+        RememberActiveControl(form, control);
+    }
+}
+
+void RunHandler(const std::function<void()>& handler) {
+    if (handler) {
+        Application->HandleEvent(handler);
+    }
+}
+
+WORD VirtualKeyOfEvent() {
+    int key = Fl::event_key();
+    if (key >= 'a' && key <= 'z') {
+        return static_cast<WORD>(key - 'a' + 'A');
+    }
+    if (key >= '0' && key <= '9') {
+        return static_cast<WORD>(key);
+    }
+    if (key >= FL_KP + '0' && key <= FL_KP + '9') {
+        return static_cast<WORD>(VK_NUMPAD0 + key - (FL_KP + '0'));
+    }
+    if (key > FL_F && key <= FL_F_Last) {
+        return static_cast<WORD>(VK_F1 + key - FL_F - 1);
+    }
+    switch (key) {
+    case FL_Enter:
+    case FL_KP_Enter:
+        return VK_RETURN;
+    case FL_BackSpace:
+        return VK_BACK;
+    case FL_Tab:
+        return VK_TAB;
+    case FL_Escape:
+        return VK_ESCAPE;
+    case ' ':
+        return VK_SPACE;
+    case FL_Delete:
+        return VK_DELETE;
+    case FL_Insert:
+        return VK_INSERT;
+    case FL_Home:
+        return VK_HOME;
+    case FL_End:
+        return VK_END;
+    case FL_Page_Up:
+        return VK_PRIOR;
+    case FL_Page_Down:
+        return VK_NEXT;
+    case FL_Left:
+        return VK_LEFT;
+    case FL_Up:
+        return VK_UP;
+    case FL_Right:
+        return VK_RIGHT;
+    case FL_Down:
+        return VK_DOWN;
+    case FL_Shift_L:
+    case FL_Shift_R:
+        return VK_SHIFT;
+    case FL_Control_L:
+    case FL_Control_R:
+        return VK_CONTROL;
+    case FL_Alt_L:
+    case FL_Alt_R:
+        return VK_MENU;
+    case FL_Caps_Lock:
+        return VK_CAPITAL;
+    case FL_Num_Lock:
+        return VK_NUMLOCK;
+    case FL_Scroll_Lock:
+        return VK_SCROLL;
+    case FL_Pause:
+        return VK_PAUSE;
+    case FL_KP + '*':
+        return VK_MULTIPLY;
+    case FL_KP + '+':
+        return VK_ADD;
+    case FL_KP + '-':
+        return VK_SUBTRACT;
+    case FL_KP + '.':
+        return VK_DECIMAL;
+    case FL_KP + '/':
+        return VK_DIVIDE;
+    case ';':
+        return 186;
+    case '=':
+        return 187;
+    case ',':
+        return 188;
+    case '-':
+        return 189;
+    case '.':
+        return 190;
+    case '/':
+        return 191;
+    case '`':
+        return 192;
+    case '[':
+        return 219;
+    case '\\':
+        return 220;
+    case ']':
+        return 221;
+    case '\'':
+        return 222;
+    default:
+        // A key without a code of its own still reaches the handler.
+        return 255;
+    }
+}
+
+TShiftState ShiftOfEvent() {
+    TShiftState shift;
+    if (Fl::event_state(FL_SHIFT)) {
+        shift.Flags |= ssShift;
+    }
+    if (Fl::event_state(FL_ALT)) {
+        shift.Flags |= ssAlt;
+    }
+    if (Fl::event_state(FL_CTRL)) {
+        shift.Flags |= ssCtrl;
+    }
+    return shift;
+}
