@@ -20,6 +20,7 @@ target_link_libraries(vcl PRIVATE ${FLTK_BASE_LIBRARY} ${FONTCONFIG_LIBRARY} ${X
 # The program's windows and the steps that tie them to the core.
 add_library(numora_program STATIC
   app/BoxSteps.cpp
+  app/EntryPoint.cpp
   app/Unit1.cpp
   settings/LoadSettings.cpp
 )

@@ -8,9 +8,13 @@
 #include <FL/x.H>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 // The application object exists before the entry point runs, as the entry
 // point expects.
@@ -19,6 +23,16 @@ TApplication* Application = new TApplication;
 namespace {
 
 TForm* activeForm = nullptr;
+// Set once the GUI thread has readied FLTK's thread support; an awake
+// message posted before that would never be delivered.
+std::atomic<bool> guiReady{false};
+// Message loops now running (the main one and modal ones).
+std::atomic<int> runningLoops{0};
+
+struct TLoopCount {
+    TLoopCount() { ++runningLoops; }
+    ~TLoopCount() { --runningLoops; }
+};
 std::map<TForm*, TControl*> activeControls;
 
 class TNativeForm : public Fl_Double_Window {
@@ -221,6 +235,7 @@ int TForm::ShowModal() {
     WindowOf(this)->set_modal();
     Show();
     Activate();
+    TLoopCount counted;
     while (modalResult_ == mrNone && !Application->Terminated()) {
         Fl::wait(0.25);
     }
@@ -255,6 +270,7 @@ void TApplication::Initialize() {
     Fl::background(212, 208, 200);
     Fl::event_dispatch(DispatchEvent);
     Fl::visible_focus(1);
+    guiReady = true;
 }
 
 void TApplication::AddForm(TForm* form) {
@@ -271,6 +287,7 @@ void TApplication::Run() {
     if (!main) {
         return;
     }
+    TLoopCount counted;
     main->Show();
     main->Activate();
     while (!terminated_ && main->Visible()) {
@@ -309,28 +326,51 @@ unsigned long NativeWindowId(const TForm* form) {
 }
 
 namespace {
-struct TGuiWork {
-    const std::function<void()>* Work;
-    bool Done = false;
-};
-} // namespace
 
-namespace {
+// One piece of work for the GUI thread. Shared, so that a caller that gave
+// up waiting leaves nothing dangling behind.
+struct TGuiWork {
+    std::function<void()> Work;
+    bool Done = false;
+    bool Abandoned = false;
+};
+
 std::mutex guiWorkMutex;
 std::condition_variable guiWorkDone;
 
 void RunGuiWork(void* data) {
-    auto* item = static_cast<TGuiWork*>(data);
-    (*item->Work)();
+    auto* held = static_cast<std::shared_ptr<TGuiWork>*>(data);
+    std::shared_ptr<TGuiWork> item = *held;
+    delete held;
+    {
+        std::lock_guard<std::mutex> lock(guiWorkMutex);
+        if (item->Abandoned) {
+            return;
+        }
+    }
+    item->Work();
     std::lock_guard<std::mutex> lock(guiWorkMutex);
     item->Done = true;
     guiWorkDone.notify_all();
 }
+
 } // namespace
 
-void RunOnGuiThread(const std::function<void()>& work) {
-    TGuiWork item{&work};
-    Fl::awake(RunGuiWork, &item);
+bool RunOnGuiThread(const std::function<void()>& work) {
+    while (!guiReady) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    auto item = std::make_shared<TGuiWork>();
+    item->Work = work;
+    Fl::awake(RunGuiWork, new std::shared_ptr<TGuiWork>(item));
     std::unique_lock<std::mutex> lock(guiWorkMutex);
-    guiWorkDone.wait(lock, [&item] { return item.Done; });
+    // Nobody takes the work once every message loop has ended.
+    while (!item->Done) {
+        guiWorkDone.wait_for(lock, std::chrono::milliseconds(50));
+        if (!item->Done && runningLoops == 0) {
+            item->Abandoned = true;
+            return false;
+        }
+    }
+    return true;
 }

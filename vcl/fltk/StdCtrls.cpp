@@ -27,6 +27,13 @@ std::string InCase(std::string text, TEditCharCase charCase) {
     return text;
 }
 
+bool IsLoneModifier() {
+    int key = Fl::event_key();
+    return key == FL_Shift_L || key == FL_Shift_R || key == FL_Control_L || key == FL_Control_R ||
+           key == FL_Alt_L || key == FL_Alt_R || key == FL_Meta_L || key == FL_Meta_R ||
+           key == FL_Caps_Lock || key == FL_Num_Lock;
+}
+
 bool IsEnterKey() {
     return Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter;
 }
@@ -44,6 +51,11 @@ class TNativeEdit : public Fl_Input {
         case FL_KEYBOARD: {
             if (Fl::focus() != this) {
                 break;
+            }
+            // A modifier pressed on its own is part of the chord that follows
+            // (Shift of Shift+Tab), not a key given to the box.
+            if (IsLoneModifier()) {
+                return Fl_Input::handle(event);
             }
             // The key handler sees the key before the box acts on it.
             WORD original = VirtualKeyOfEvent();

@@ -1,0 +1,24 @@
+# Tests on a real X server: each test process starts a private Xvfb.
+find_library(XTST_LIBRARY Xtst REQUIRED)
+add_library(numora_test_display STATIC tests/support/PrivateDisplay.cpp)
+target_link_libraries(numora_test_display PUBLIC GTest::gtest)
+
+file(GLOB UI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/ui/*.cpp)
+add_executable(numora_ui_tests ${UI_TEST_SOURCES})
+target_link_libraries(numora_ui_tests PRIVATE numora_program numora_test_display
+                      ${XTST_LIBRARY} ${X11_LIBRARIES} pthread)
+gtest_discover_tests(numora_ui_tests DISCOVERY_TIMEOUT 30
+                     PROPERTIES TIMEOUT 120
+                     ENVIRONMENT NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots)
+
+file(GLOB E2E_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
+if(E2E_TEST_SOURCES)
+  add_executable(numora_e2e_tests ${E2E_TEST_SOURCES})
+  target_include_directories(numora_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(numora_e2e_tests PRIVATE numora_core numora_test_display)
+  target_compile_definitions(numora_e2e_tests PRIVATE NUMORA_EXE_PATH="$<TARGET_FILE:Numora.exe>")
+  add_dependencies(numora_e2e_tests Numora.exe)
+  gtest_discover_tests(numora_e2e_tests DISCOVERY_TIMEOUT 30
+                       PROPERTIES TIMEOUT 180
+                       ENVIRONMENT NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots)
+endif()

@@ -1,0 +1,79 @@
+// Runs the real program in this process on a GUI thread and drives it with
+// real X input events (XTest) from the test thread. One program per process:
+// ctest runs every test in a process of its own.
+#pragma once
+
+#include "vcl/Testing.h"
+#include "vcl/Vcl.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <type_traits>
+
+struct _XDisplay;
+
+class TGuiHarness {
+  public:
+    // Starts the program as the entry point does, with createForms.
+    explicit TGuiHarness(void (*createForms)() = nullptr);
+    ~TGuiHarness();
+
+    // Runs work on the GUI thread and gives back its result.
+    template <class F> auto Gui(F work) -> std::invoke_result_t<F> {
+        if constexpr (std::is_void_v<std::invoke_result_t<F>>) {
+            RunOnGuiThread(work);
+        } else {
+            std::invoke_result_t<F> result{};
+            RunOnGuiThread([&] { result = work(); });
+            return result;
+        }
+    }
+
+    // Polls condition on the GUI thread until it holds or the time is up.
+    bool WaitUntil(const std::function<bool()>& condition,
+                   std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    // Lets the program handle everything sent so far.
+    void Settle();
+
+    // Real input.
+    void MoveTo(int x, int y);
+    void Click(int x, int y, int button = 1);
+    void ClickControl(TControl* control, int dx = -1, int dy = -1);
+    // A key by X keysym name ("Return", "Tab", "a"), with modifiers
+    // ("ctrl", "shift", "alt") held around it.
+    void Key(const std::string& keysymName, const std::string& modifiers = "");
+    // Types ASCII text key by key.
+    void Type(const std::string& text);
+    // Puts text on the clipboard from another process and pastes it with Ctrl+V.
+    void Paste(const std::string& text);
+    // What a window manager sends when the close box is clicked.
+    void SendCloseRequest(TForm* form);
+    // Gives the X keyboard focus to the form's window.
+    void FocusForm(TForm* form);
+    // Takes a picture of the screen.
+    void Screenshot(const std::string& path);
+
+    // The program's return value once it has ended.
+    int ExitCode() const { return exitCode_; }
+    // Waits for the program to end by itself.
+    bool WaitForExit(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+    // A control's centre on the screen.
+    TPoint CentreOf(TControl* control);
+
+  private:
+    void KeyCode(unsigned keycode, bool press);
+    _XDisplay* display_ = nullptr;
+    std::thread gui_;
+    std::atomic<bool> ended_{false};
+    std::atomic<int> exitCode_{-1};
+};
+
+// Sets the settings block's five characters before the program starts.
+void SetShippedSettings(const char (&settings)[6]);
+
+// Where a test saves a picture for a person to look at.
+std::string ScreenshotPath(const std::string& name);

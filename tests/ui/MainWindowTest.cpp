@@ -1,0 +1,308 @@
+// The main window with real input: placeholders, the active box, Enter and
+// Convert, tab order, limits, start-up settings, errors in handlers.
+#include "tests/ui/GuiHarness.h"
+
+#include "app/ConverterState.h"
+#include "app/EntryPoint.h"
+#include "app/Unit1.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TBoxes {
+    std::string Decimal, Hex, Binary;
+    bool operator==(const TBoxes&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TBoxes& b) {
+    return out << '"' << b.Decimal << "\" \"" << b.Hex << "\" \"" << b.Binary << '"';
+}
+
+TBoxes ReadBoxes(TGuiHarness& gui) {
+    return gui.Gui([] {
+        return TBoxes{Form1->Edit1->Text(), Form1->Edit2->Text(), Form1->Edit3->Text()};
+    });
+}
+
+int ActiveBox(TGuiHarness& gui) {
+    return gui.Gui([] { return static_cast<int>(ConverterState.ActiveBox); });
+}
+
+TControl* FocusedControl(TGuiHarness& gui) {
+    return gui.Gui([]() -> TControl* {
+        for (TControl* c :
+             {static_cast<TControl*>(Form1->Edit1), static_cast<TControl*>(Form1->Edit2),
+              static_cast<TControl*>(Form1->Edit3), static_cast<TControl*>(Form1->Button1),
+              static_cast<TControl*>(Form1->Button2)}) {
+            if (c->Focused()) {
+                return c;
+            }
+        }
+        return nullptr;
+    });
+}
+
+const TBoxes kZero{"0", "00 00 00 00", "00000000 00000000 00000000 00000000"};
+
+} // namespace
+
+TEST(MainWindow, StartsWithPlaceholdersAndTheDecimalBoxSelected) {
+    TGuiHarness gui;
+    EXPECT_EQ(ReadBoxes(gui), (TBoxes{"Decimal", "Hex", "Binary"}));
+    EXPECT_EQ(gui.Gui([] { return Form1->Caption(); }), " Numora 1.0      www.numora.example");
+    EXPECT_EQ(gui.Gui([] { return Application->Title; }), "Numora 1.0");
+    TPoint at = gui.Gui([] { return Form1->ScreenPosition(); });
+    EXPECT_EQ(at.X, 369);
+    EXPECT_EQ(at.Y, 238);
+    EXPECT_EQ(gui.Gui([] { return Form1->ClientWidth() * 1000 + Form1->ClientHeight(); }),
+              376 * 1000 + 56);
+    EXPECT_EQ(FocusedControl(gui), Form1->Edit1);
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit1->SelLength(); }), 7);
+    EXPECT_EQ(ActiveBox(gui), 1);
+
+    gui.FocusForm(Form1);
+    gui.Type("7");
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit1->Text(); }), "7");
+    EXPECT_EQ(ActiveBox(gui), 1);
+    gui.Screenshot(ScreenshotPath("main-window"));
+}
+
+TEST(MainWindow, ConvertBeforeAnythingElseShowsZero) {
+    TGuiHarness gui;
+    gui.ClickControl(Form1->Button1);
+    EXPECT_EQ(ReadBoxes(gui), kZero);
+}
+
+TEST(MainWindow, EnterInTheHexBoxStillShowingHexReadsItsE) {
+    TGuiHarness gui;
+    gui.FocusForm(Form1);
+    gui.Key("Tab"); // into the Hex box, all selected; Tab leaves the active box
+    EXPECT_EQ(FocusedControl(gui), Form1->Edit2);
+    EXPECT_EQ(ActiveBox(gui), 1);
+    gui.Key("Return");
+    EXPECT_EQ(ReadBoxes(gui), (TBoxes{"14", "00 00 00 0e", "00000000 00000000 00000000 00001110"}));
+    EXPECT_EQ(ActiveBox(gui), 2);
+    EXPECT_EQ(FocusedControl(gui), Form1->Edit2) << "Enter never moves the focus";
+}
+
+TEST(MainWindow, ClickEmptiesABoxOnlyWhileItShowsExactlyItsPlaceholder) {
+    TGuiHarness gui;
+    struct TCase {
+        const char* Before;
+        const char* After;
+    };
+    const TCase cases[] = {
+        {"decimal", "decimal"},   {"Decimal ", "Decimal "}, {" Decimal", " Decimal"},
+        {"Decimals", "Decimals"}, {"Decimal", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Before);
+        gui.Gui([&] { Form1->Edit1->SetText(c.Before); });
+        gui.ClickControl(Form1->Edit1);
+        EXPECT_EQ(gui.Gui([] { return Form1->Edit1->Text(); }), c.After);
+        EXPECT_EQ(ActiveBox(gui), 1);
+    }
+    gui.ClickControl(Form1->Edit3);
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit3->Text(); }), "");
+    EXPECT_EQ(ActiveBox(gui), 3);
+    gui.ClickControl(Form1->Edit2);
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit2->Text(); }), "");
+    EXPECT_EQ(ActiveBox(gui), 2);
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit2->SelLength(); }), 0) << "a click places the caret";
+}
+
+TEST(MainWindow, TabMovesTheFocusButConvertParsesTheBoxLastTypedIn) {
+    TGuiHarness gui;
+    gui.FocusForm(Form1);
+    gui.Type("12");
+    gui.Key("Tab");
+    EXPECT_EQ(FocusedControl(gui), Form1->Edit2);
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit2->SelLength(); }), 3) << "Tab selects all";
+    gui.Key("Tab");
+    EXPECT_EQ(FocusedControl(gui), Form1->Edit3);
+    gui.Key("Tab");
+    EXPECT_EQ(FocusedControl(gui), Form1->Button1);
+    gui.Key("Tab");
+    EXPECT_EQ(FocusedControl(gui), Form1->Button2);
+    gui.Key("Tab");
+    EXPECT_EQ(FocusedControl(gui), Form1->Edit1);
+    gui.Key("Tab", "shift");
+    EXPECT_EQ(FocusedControl(gui), Form1->Button2);
+    gui.Key("Tab", "shift");
+    EXPECT_EQ(FocusedControl(gui), Form1->Button1);
+    EXPECT_EQ(ActiveBox(gui), 1);
+    gui.Key("space"); // Convert, by the keyboard
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit2->Text(); }), "00 00 00 0c");
+    gui.Key("Return"); // Enter presses the focused button too
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit1->Text(); }), "12");
+}
+
+TEST(MainWindow, ConvertParsesTheBoxLastClickedIn) {
+    TGuiHarness gui;
+    gui.ClickControl(Form1->Edit3);
+    gui.Type("101");
+    gui.ClickControl(Form1->Button1);
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit1->Text(); }), "5");
+    gui.ClickControl(Form1->Edit2);
+    gui.Key("ctrl+a" == std::string() ? "a" : "a", "ctrl");
+    gui.Type("ff");
+    // Clicking the Decimal box, which shows a converted value, only makes it active.
+    gui.ClickControl(Form1->Edit1);
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit1->Text(); }), "5");
+    EXPECT_EQ(ActiveBox(gui), 1);
+    gui.ClickControl(Form1->Button1);
+    EXPECT_EQ(ReadBoxes(gui), (TBoxes{"5", "00 00 00 05", "00000000 00000000 00000000 00000101"}));
+}
+
+TEST(MainWindow, EscapeClosesNothingAndOtherKeysMakeTheBoxActive) {
+    TGuiHarness gui;
+    gui.ClickControl(Form1->Edit3);
+    gui.Key("Escape");
+    EXPECT_TRUE(gui.Gui([] { return Form1->Visible(); }));
+    EXPECT_EQ(ActiveBox(gui), 3);
+    gui.Key("Tab", "shift");
+    gui.Key("Tab", "shift"); // back to the Decimal box
+    EXPECT_EQ(FocusedControl(gui), Form1->Edit1);
+    EXPECT_EQ(ActiveBox(gui), 3);
+    gui.Key("Left");
+    EXPECT_EQ(ActiveBox(gui), 1);
+}
+
+TEST(MainWindow, LengthLimitsHoldForTypingAndPastingButNotForTheBinaryBox) {
+    TGuiHarness gui;
+    gui.FocusForm(Form1);
+    gui.Type("123456789012345");
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit1->Text(); }), "1234567890");
+    gui.Key("Tab");
+    gui.Type("0123456789abcdef0123");
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit2->Text(); }), "0123456789abcde");
+    gui.Key("Tab", "shift");
+    gui.Paste("99999999999999999999");
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit1->Text(); }), "9999999999");
+    gui.Key("Return");
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit1->Text(); }), "4294967295");
+
+    std::string longBinary(1000, '1');
+    gui.ClickControl(Form1->Edit3);
+    gui.Key("a", "ctrl");
+    gui.Paste(longBinary);
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit3->Text(); }), longBinary);
+    gui.Key("Return");
+    EXPECT_EQ(gui.Gui([] { return ConverterState.CurrentValue; }), 4294967295u);
+    // The program's own writes are not limited: the pairs form is 11 long.
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit2->Text(); }), "ff ff ff ff");
+}
+
+TEST(MainWindow, NonAsciiPasteIsSkippedByTheParser) {
+    TGuiHarness gui;
+    gui.ClickControl(Form1->Edit2);
+    gui.Paste("é1f");
+    gui.Key("Return");
+    EXPECT_EQ(gui.Gui([] { return ConverterState.CurrentValue; }), 0x1fu);
+    gui.ClickControl(Form1->Edit1);
+    gui.Key("a", "ctrl");
+    gui.Paste("١٢٣");
+    gui.Key("Return");
+    EXPECT_EQ(gui.Gui([] { return ConverterState.CurrentValue; }), 0u);
+}
+
+TEST(MainWindow, StartWithHexPutsTheFocusInTheHexBoxButLeavesTheDecimalBoxActive) {
+    SetShippedSettings("1110.");
+    TGuiHarness gui;
+    EXPECT_EQ(FocusedControl(gui), Form1->Edit2);
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit2->SelLength(); }), 3);
+    EXPECT_EQ(ActiveBox(gui), 1);
+    gui.ClickControl(Form1->Button1);
+    EXPECT_EQ(ReadBoxes(gui), kZero) << "Convert parses the Decimal box";
+}
+
+TEST(MainWindow, StartWithHexTypingGoesStraightIntoTheHexBox) {
+    SetShippedSettings("1110.");
+    TGuiHarness gui;
+    gui.FocusForm(Form1);
+    gui.Type("ff");
+    gui.Key("Return");
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit1->Text(); }), "255");
+    EXPECT_EQ(ActiveBox(gui), 2);
+}
+
+TEST(MainWindow, ErrorInAHandlerShowsTheErrorBoxAndTheProgramGoesOn) {
+    TGuiHarness gui;
+    gui.Gui([] { Form1->Button2->OnClick = [](TObject*) { throw Exception("Disk on fire"); }; });
+    gui.ClickControl(Form1->Button2);
+    ASSERT_TRUE(gui.WaitUntil([] { return Application->ExceptionBox() != nullptr; }));
+    TForm* box = gui.Gui([] { return Application->ExceptionBox(); });
+    EXPECT_EQ(gui.Gui([box] { return box->Caption(); }), "Numora 1.0");
+    std::string text = gui.Gui([box] {
+        for (TControl* c : box->Controls()) {
+            if (dynamic_cast<TLabel*>(c)) {
+                return c->Caption();
+            }
+        }
+        return std::string("no label");
+    });
+    EXPECT_EQ(text, "Disk on fire.");
+    gui.Screenshot(ScreenshotPath("error-box"));
+    TButton* ok = gui.Gui([box] {
+        for (TControl* c : box->Controls()) {
+            if (auto* b = dynamic_cast<TButton*>(c)) {
+                return b;
+            }
+        }
+        return static_cast<TButton*>(nullptr);
+    });
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(gui.Gui([ok] { return ok->Caption(); }), "OK");
+    gui.ClickControl(ok);
+    ASSERT_TRUE(gui.WaitUntil([] { return Application->ExceptionBox() == nullptr; }));
+    gui.ClickControl(Form1->Button1);
+    EXPECT_EQ(ReadBoxes(gui), kZero);
+}
+
+namespace {
+void ThrowException() {
+    throw Exception("Start failed");
+}
+void ThrowSomethingElse() {
+    throw 42;
+}
+} // namespace
+
+struct TStartUpFailure {
+    void (*CreateForms)();
+    const char* Shown;
+};
+
+class EntryPoint : public testing::TestWithParam<TStartUpFailure> {};
+
+TEST_P(EntryPoint, ErrorEscapingStartUpIsShownAndTheProgramEnds) {
+    TGuiHarness gui(GetParam().CreateForms);
+    ASSERT_TRUE(gui.WaitUntil([] { return Application->ExceptionBox() != nullptr; }));
+    TForm* box = gui.Gui([] { return Application->ExceptionBox(); });
+    EXPECT_EQ(gui.Gui([box] { return box->Caption(); }), "Numora 1.0");
+    std::string text = gui.Gui([box] {
+        for (TControl* control : box->Controls()) {
+            if (dynamic_cast<TLabel*>(control)) {
+                return control->Caption();
+            }
+        }
+        return std::string("no label");
+    });
+    EXPECT_EQ(text, GetParam().Shown);
+    gui.FocusForm(box);
+    gui.Key("Return"); // OK has the focus
+    ASSERT_TRUE(gui.WaitForExit());
+    EXPECT_EQ(gui.ExitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EntryPoint,
+                         testing::Values(TStartUpFailure{ThrowException, "Start failed."},
+                                         TStartUpFailure{ThrowSomethingElse, ""}));
+
+TEST(MainWindow, ClosingTheWindowEndsTheProgram) {
+    TGuiHarness gui;
+    gui.SendCloseRequest(Form1);
+    ASSERT_TRUE(gui.WaitForExit());
+    EXPECT_EQ(gui.ExitCode(), 0);
+}
