@@ -28,3 +28,14 @@ target_link_libraries(numora_program PUBLIC numora_core vcl)
 
 add_executable(Numora.exe app/main.cpp)
 target_link_libraries(Numora.exe PRIVATE numora_program)
+
+# The program file must stay under 700,000 bytes for the personalised copy.
+# Debug information and symbols go to a file of its own beside it, where
+# gdb finds them.
+if(CMAKE_BUILD_TYPE MATCHES "Debug|RelWithDebInfo")
+  add_custom_command(TARGET Numora.exe POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:Numora.exe> $<TARGET_FILE:Numora.exe>.debug
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=$<TARGET_FILE:Numora.exe>.debug
+            $<TARGET_FILE:Numora.exe>
+    VERBATIM)
+endif()
