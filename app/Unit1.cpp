@@ -2,6 +2,7 @@
 
 #include "app/BoxSteps.h"
 #include "app/ConverterState.h"
+#include "reference/Unit2.h"
 #include "settings/LoadSettings.h"
 
 TForm1* Form1 = nullptr;
@@ -155,7 +156,7 @@ void TForm1::Button1Click(TObject*) {
 }
 
 void TForm1::Button2Click(TObject*) {
-    // The About dialog arrives with its own unit.
+    Form2->ShowModal();
 }
 
 void TForm1::SetBoxFontName(const std::string& name) {

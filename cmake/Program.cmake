@@ -6,6 +6,7 @@ find_library(FONTCONFIG_LIBRARY fontconfig REQUIRED)
 
 add_library(vcl STATIC
   vcl/ExceptionBox.cpp
+  vcl/Picture.cpp
   vcl/fltk/ComCtrls.cpp
   vcl/fltk/Controls.cpp
   vcl/fltk/ExtCtrls.cpp
@@ -21,8 +22,12 @@ target_link_libraries(vcl PRIVATE ${FLTK_BASE_LIBRARY} ${FONTCONFIG_LIBRARY} ${X
 add_library(numora_program STATIC
   app/BoxSteps.cpp
   app/EntryPoint.cpp
+  app/ProgramIcon.cpp
   app/Unit1.cpp
+  reference/Unit2.cpp
+  reference/Unit4.cpp
   settings/LoadSettings.cpp
+  settings/Unit3.cpp
 )
 target_link_libraries(numora_program PUBLIC numora_core vcl)
 

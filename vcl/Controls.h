@@ -83,6 +83,7 @@ class TControl : public TObject {
 class TWinControl : public TControl {
   public:
     using TControl::TControl;
+    ~TWinControl() override;
     const std::vector<TControl*>& Controls() const { return controls_; }
     // Children that take the keyboard focus, in tab order (nested groups walked).
     std::vector<TControl*> TabList() const;

@@ -30,6 +30,10 @@ struct TPicture {
     std::vector<std::uint32_t> Pixels;
 };
 
+// Reads a picture in XPM form, one character a pixel, colours as #RRGGBB
+// or None (transparent): the form the program's artwork is kept in.
+TPicture PictureFromXpm(const char* const* xpm);
+
 class TImage : public TControl {
   public:
     explicit TImage(TControl* owner);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct TPicture;
+
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 enum TPosition { poDesigned, poDesktopCenter };
@@ -68,6 +70,8 @@ class TApplication : public TObject {
 
     void Initialize();
     std::string Title;
+    // The icon every window shows.
+    void SetIcon(const TPicture& icon);
 
     // Creates a form of class T into reference. The reference is set before
     // the form's OnCreate runs; the first form created is the main form.

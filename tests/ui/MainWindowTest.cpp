@@ -298,7 +298,11 @@ TEST_P(EntryPoint, ErrorEscapingStartUpIsShownAndTheProgramEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, EntryPoint,
                          testing::Values(TStartUpFailure{ThrowException, "Start failed."},
-                                         TStartUpFailure{ThrowSomethingElse, ""}));
+                                         TStartUpFailure{ThrowSomethingElse, ""}),
+                         [](const testing::TestParamInfo<TStartUpFailure>& info) {
+                             return info.index == 0 ? std::string("Exception")
+                                                    : std::string("OtherThrownObject");
+                         });
 
 TEST(MainWindow, ClosingTheWindowEndsTheProgram) {
     TGuiHarness gui;

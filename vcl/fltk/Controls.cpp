@@ -23,18 +23,18 @@ TControl::TControl(TControl*) {
 }
 
 TControl::~TControl() {
-    if (auto* container = dynamic_cast<TWinControl*>(this)) {
-        // Children go first, so each takes its own widget out of ours.
-        auto children = container->controls_;
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            delete *it;
-        }
-    }
     if (parent_) {
         auto& siblings = parent_->controls_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     delete native_;
+}
+
+TWinControl::~TWinControl() {
+    // Children go first, each taking its own widget out of ours.
+    while (!controls_.empty()) {
+        delete controls_.back();
+    }
 }
 
 void TControl::SetNative(TNativeWidget* native) {

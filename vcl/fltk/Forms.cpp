@@ -1,10 +1,12 @@
 // Forms, the application object and its message loops on FLTK.
 #include "vcl/Forms.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/SysUtils.h"
 #include "vcl/fltk/Native.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_RGB_Image.H>
 #include <FL/x.H>
 
 #include <algorithm>
@@ -271,6 +273,19 @@ void TApplication::Initialize() {
     Fl::event_dispatch(DispatchEvent);
     Fl::visible_focus(1);
     guiReady = true;
+}
+
+void TApplication::SetIcon(const TPicture& icon) {
+    // FLTK keeps its own copy of the default icon.
+    std::vector<unsigned char> rgba;
+    for (std::uint32_t argb : icon.Pixels) {
+        rgba.push_back(static_cast<unsigned char>(argb >> 16));
+        rgba.push_back(static_cast<unsigned char>(argb >> 8));
+        rgba.push_back(static_cast<unsigned char>(argb));
+        rgba.push_back(static_cast<unsigned char>(argb >> 24));
+    }
+    Fl_RGB_Image image(rgba.data(), icon.Width, icon.Height, 4);
+    Fl_Window::default_icon(&image);
 }
 
 void TApplication::AddForm(TForm* form) {
