@@ -299,8 +299,8 @@ TEST_P(EntryPoint, ErrorEscapingStartUpIsShownAndTheProgramEnds) {
 INSTANTIATE_TEST_SUITE_P(Levels, EntryPoint,
                          testing::Values(TStartUpFailure{ThrowException, "Start failed."},
                                          TStartUpFailure{ThrowSomethingElse, ""}),
-                         [](const testing::TestParamInfo<TStartUpFailure>& info) {
-                             return info.index == 0 ? std::string("Exception")
+                         [](const testing::TestParamInfo<TStartUpFailure>& param) {
+                             return param.index == 0 ? std::string("Exception")
                                                     : std::string("OtherThrownObject");
                          });
 
