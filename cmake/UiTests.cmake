@@ -15,7 +15,7 @@ file(GLOB E2E_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp
 if(E2E_TEST_SOURCES)
   add_executable(numora_e2e_tests ${E2E_TEST_SOURCES})
   target_include_directories(numora_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(numora_e2e_tests PRIVATE numora_core numora_test_display)
+  target_link_libraries(numora_e2e_tests PRIVATE numora_core numora_test_display ${X11_LIBRARIES})
   target_compile_definitions(numora_e2e_tests PRIVATE NUMORA_EXE_PATH="$<TARGET_FILE:Numora.exe>")
   add_dependencies(numora_e2e_tests Numora.exe)
   gtest_discover_tests(numora_e2e_tests DISCOVERY_TIMEOUT 30
