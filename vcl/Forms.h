@@ -48,6 +48,8 @@ class TForm : public TWinControl {
     TNotifyEvent OnCreate;
     TNotifyEvent OnActivate;
     TCloseEvent OnClose;
+    // Runs each time the form has painted itself.
+    TNotifyEvent OnPaint;
 
     // Used by the library itself.
     void DoCreate();

@@ -276,3 +276,11 @@ void TGuiHarness::SendCloseRequest(TForm* form) {
     // No settling here: the program may be gone once it has read this.
     XSync(display_, False);
 }
+
+void TGuiHarness::MoveWindow(TForm* form, int x, int y) {
+    unsigned long window = Gui([form] { return NativeWindowId(form); });
+    ASSERT_NE(window, 0ul);
+    XMoveWindow(display_, window, x, y);
+    XSync(display_, False);
+    Settle();
+}

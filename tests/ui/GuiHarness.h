@@ -49,6 +49,8 @@ class TGuiHarness {
     void Type(const std::string& text);
     // Puts text on the clipboard from another process and pastes it with Ctrl+V.
     void Paste(const std::string& text);
+    // Moves the form's window as a window manager would.
+    void MoveWindow(TForm* form, int x, int y);
     // What a window manager sends when the close box is clicked.
     void SendCloseRequest(TForm* form);
     // Gives the X keyboard focus to the form's window.

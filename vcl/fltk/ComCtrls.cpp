@@ -20,8 +20,13 @@ class TNativePageControl : public Fl_Tabs {
     }
 
     int handle(int event) override {
-        if (event == FL_FOCUS) {
-            NoteFocus(pageControl_);
+        if (event == FL_FOCUS || event == FL_UNFOCUS) {
+            // The tabs themselves hold the focus, never a page's child.
+            if (event == FL_FOCUS) {
+                NoteFocus(pageControl_);
+            }
+            redraw();
+            return 1;
         }
         if (event == FL_KEYBOARD && Fl::focus() == this && Fl::event_key() == FL_Tab &&
             Fl::event_state(FL_CTRL)) {

@@ -55,6 +55,13 @@ class TNativeForm : public Fl_Double_Window {
         return Fl_Double_Window::handle(event);
     }
 
+    void draw() override {
+        Fl_Double_Window::draw();
+        if (form_->OnPaint) {
+            RunHandler([this] { form_->OnPaint(form_); });
+        }
+    }
+
   private:
     static void WindowCallback(Fl_Widget*, void* data) {
         // FLTK calls this for the close box and for an unused Esc. Esc closes
@@ -73,18 +80,34 @@ TNativeForm* WindowOf(const TForm* form) {
     return static_cast<TNativeForm*>(form->Native()->Widget);
 }
 
-// Tab and Shift+Tab walk the form by TabOrder, never reaching a key handler.
+// The form that keyboard input goes to: the modal one, else the focus's.
+TForm* KeyboardForm(Fl_Window* window) {
+    Fl_Window* target = Fl::focus() ? Fl::focus()->window() : window;
+    if (Fl::focus() && Fl::focus()->as_window()) {
+        target = Fl::focus()->as_window();
+    }
+    if (Fl::modal()) {
+        target = Fl::modal();
+    }
+    auto* form = target ? static_cast<TForm*>(target->user_data()) : nullptr;
+    if (form && form->Native() && form->Native()->Widget == target) {
+        return form;
+    }
+    return nullptr;
+}
+
+// Tab and Shift+Tab walk the form by TabOrder, never reaching a key handler;
+// Alt+F4 is the system's close keystroke.
 int DispatchEvent(int event, Fl_Window* window) {
+    if (event == FL_KEYBOARD && Fl::event_key() == FL_F + 4 && Fl::event_state(FL_ALT) &&
+        !Fl::event_state(FL_CTRL | FL_SHIFT)) {
+        if (TForm* form = KeyboardForm(window)) {
+            RunHandler([form] { form->Close(); });
+            return 1;
+        }
+    }
     if (event == FL_KEYBOARD && Fl::event_key() == FL_Tab && !Fl::event_state(FL_CTRL | FL_ALT)) {
-        Fl_Window* target = Fl::focus() ? Fl::focus()->window() : window;
-        if (Fl::focus() && Fl::focus()->as_window()) {
-            target = Fl::focus()->as_window();
-        }
-        if (Fl::modal()) {
-            target = Fl::modal();
-        }
-        auto* form = target ? static_cast<TForm*>(target->user_data()) : nullptr;
-        if (form && target->callback() && form->Native() && form->Native()->Widget == target) {
+        if (TForm* form = KeyboardForm(window)) {
             auto stops = form->TabList();
             if (!stops.empty()) {
                 auto current = std::find_if(stops.begin(), stops.end(),
