@@ -4,7 +4,7 @@ BUILD ?= build
 BUILD_TYPE ?= Release
 JOBS ?= 2
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test bench verify clean
 
 all: build
 
@@ -22,6 +22,15 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS) $(CTEST_ARGS)
+
+# Start-up, memory, key-to-repaint and conversion speed against the floor
+# FLTK allows; writes $(BUILD)/bench.txt.
+bench: build
+	@tools/bench.sh $(BUILD)
+
+# Reads back every 32-bit value in every layout; takes a while.
+verify: build
+	@tools/verify.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
