@@ -9,9 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -25,6 +28,7 @@ constexpr int kFirstSetting = 11;
 constexpr int kSettingCount = 5;
 
 constexpr auto kReadTimeout = std::chrono::seconds(3);
+constexpr auto kGoneTimeout = std::chrono::seconds(5);
 constexpr auto kRetryPause = std::chrono::milliseconds(100);
 
 } // namespace
@@ -76,51 +80,87 @@ int RunTool(const std::vector<std::string>& command, int timeoutSeconds, std::st
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TE2eProgram::TE2eProgram() {
+std::ostream& operator<<(std::ostream& out, const TBoxes& boxes) {
+    return out << '"' << boxes.Decimal << "\" \"" << boxes.Hex << "\" \"" << boxes.Binary << '"';
+}
+
+std::size_t SettingsOffset(const std::string& image) {
+    std::size_t block = image.find(kStartMarker, static_cast<std::size_t>(kScanStart));
+    return block == std::string::npos ? block : block + kFirstSetting;
+}
+
+TE2eDirectory::TE2eDirectory() {
     char pattern[] = "/tmp/numora-e2e-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         return;
     }
-    directory_ = pattern;
-    fs::path copy = fs::path(directory_) / "Numora.exe";
+    path_ = pattern;
+    fs::path copy = fs::path(path_) / "Numora.exe";
     std::error_code error;
     fs::copy_file(NUMORA_EXE_PATH, copy, error);
     fs::permissions(copy, static_cast<fs::perms>(0755), error);
 }
+
+TE2eDirectory::~TE2eDirectory() {
+    if (!path_.empty()) {
+        std::error_code error;
+        fs::remove_all(path_, error);
+    }
+}
+
+bool TE2eDirectory::SetSetting(int index, char value) const {
+    if (index < 0 || index >= kSettingCount) {
+        return false;
+    }
+    std::size_t offset = SettingsOffset(ReadFile("Numora.exe"));
+    if (offset == std::string::npos) {
+        return false;
+    }
+    std::fstream file(path_ + "/Numora.exe", std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(offset) + index);
+    file.put(value);
+    return static_cast<bool>(file.flush());
+}
+
+std::string TE2eDirectory::ReadFile(const std::string& name) const {
+    std::ifstream in(path_ + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::perms TE2eDirectory::Permissions(const std::string& name) const {
+    std::error_code error;
+    return fs::status(path_ + "/" + name, error).permissions();
+}
+
+std::vector<std::string> TE2eDirectory::Entries() const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(path_, error)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TE2eProgram::TE2eProgram()
+    : ownDirectory_(std::in_place), directory_(&*ownDirectory_), fileName_("Numora.exe") {}
+
+TE2eProgram::TE2eProgram(const TE2eDirectory& directory, std::string fileName)
+    : directory_(&directory), fileName_(std::move(fileName)) {}
 
 TE2eProgram::~TE2eProgram() {
     if (pid_ > 0) {
         kill(pid_, SIGKILL);
         WaitForExit(std::chrono::seconds(5));
     }
-    if (!directory_.empty()) {
-        std::error_code error;
-        fs::remove_all(directory_, error);
-    }
 }
 
 bool TE2eProgram::SetSetting(int index, char value) {
-    if (pid_ > 0 || index < 0 || index >= kSettingCount) {
-        return false;
-    }
-    std::string path = directory_ + "/Numora.exe";
-    std::string image;
-    {
-        std::ifstream in(path, std::ios::binary);
-        image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    size_t block = image.find(kStartMarker, static_cast<size_t>(kScanStart));
-    if (block == std::string::npos) {
-        return false;
-    }
-    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
-    file.seekp(static_cast<std::streamoff>(block) + kFirstSetting + index);
-    file.put(value);
-    return static_cast<bool>(file.flush());
+    return pid_ <= 0 && directory_->SetSetting(index, value);
 }
 
 bool TE2eProgram::Start() {
-    if (directory_.empty() || pid_ > 0) {
+    if (Directory().empty() || pid_ > 0) {
         return false;
     }
     pid_ = fork();
@@ -128,22 +168,19 @@ bool TE2eProgram::Start() {
         return false;
     }
     if (pid_ == 0) {
-        if (chdir(directory_.c_str()) != 0) {
+        if (chdir(Directory().c_str()) != 0) {
             _exit(126);
         }
-        execl("./Numora.exe", "Numora.exe", static_cast<char*>(nullptr));
+        std::string path = "./" + fileName_;
+        execl(path.c_str(), fileName_.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    std::string found;
-    RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "Numora 1.0"}, 10, &found);
-    windowId_ = found.substr(0, found.find('\n'));
+    windowId_ = FindWindow("Numora 1.0");
     return !windowId_.empty();
 }
 
 void TE2eProgram::Click(TClientPoint at) {
-    RunTool({"xdotool", "mousemove", "--window", windowId_, std::to_string(at.X),
-             std::to_string(at.Y), "click", "1"},
-            5);
+    Click(windowId_, at);
 }
 
 void TE2eProgram::Type(const std::string& text) {
@@ -170,6 +207,93 @@ std::string TE2eProgram::ReadBox(TClientPoint box, const std::string& expected) 
         }
         std::this_thread::sleep_for(kRetryPause);
     }
+}
+
+TBoxes TE2eProgram::ReadBoxes(const TBoxes& expected) {
+    return {ReadBox(kDecimalBox, expected.Decimal), ReadBox(kHexBox, expected.Hex),
+            ReadBox(kBinaryBox, expected.Binary)};
+}
+
+std::vector<std::string> TE2eProgram::SearchWindows(const std::string& title, bool wait) {
+    std::vector<std::string> command = {"xdotool", "search"};
+    if (wait) {
+        command.push_back("--sync");
+    }
+    // Both programs of a test may show the same titles; the process id tells
+    // their windows apart.
+    for (const char* word : {"--all", "--onlyvisible", "--pid"}) {
+        command.push_back(word);
+    }
+    command.push_back(std::to_string(pid_));
+    command.push_back("--name");
+    command.push_back(title);
+    std::string found;
+    RunTool(command, wait ? 10 : 5, &found);
+    std::vector<std::string> ids;
+    std::istringstream lines(found);
+    for (std::string id; std::getline(lines, id);) {
+        if (!id.empty()) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+std::string TE2eProgram::FindWindow(const std::string& title) {
+    if (pid_ <= 0) {
+        return {};
+    }
+    std::vector<std::string> ids = SearchWindows(title, true);
+    return ids.empty() ? std::string() : ids.front();
+}
+
+bool TE2eProgram::WaitForWindowGone(const std::string& title) {
+    auto deadline = std::chrono::steady_clock::now() + kGoneTimeout;
+    while (!SearchWindows(title, false).empty()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kRetryPause);
+    }
+    return true;
+}
+
+void TE2eProgram::Click(const std::string& window, TClientPoint at) {
+    RunTool({"xdotool", "mousemove", "--window", window, std::to_string(at.X), std::to_string(at.Y),
+             "click", "1"},
+            5);
+}
+
+std::string TE2eProgram::Pixels(const std::string& window) {
+    std::string pixels;
+    RunTool({"import", "-window", window, "-depth", "8", "rgb:-"}, 10, &pixels);
+    return pixels;
+}
+
+bool TE2eProgram::WaitForRepaint(const std::string& window, const std::string& before) {
+    auto deadline = std::chrono::steady_clock::now() + kReadTimeout;
+    std::string last = before;
+    for (;;) {
+        std::this_thread::sleep_for(kRetryPause);
+        std::string now = Pixels(window);
+        // A pressed button shows for a moment before the click is handled.
+        if (!now.empty() && now != before && now == last) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        last = now;
+    }
+}
+
+bool TE2eProgram::SaveScreenshot(const std::string& window, const std::string& name) {
+    const char* folder = std::getenv("NUMORA_SCREENSHOT_DIR");
+    fs::path path = folder ? folder : "screenshots";
+    std::error_code error;
+    fs::create_directories(path, error);
+    path /= name + ".png";
+    return RunTool({"import", "-window", window, path.string()}, 10) == 0;
 }
 
 void TE2eProgram::SendCloseRequest() {
@@ -212,12 +336,14 @@ std::optional<int> TE2eProgram::WaitForExit(std::chrono::milliseconds timeout) {
     }
 }
 
-std::vector<std::string> TE2eProgram::DirectoryEntries() const {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory_, error)) {
-        names.push_back(entry.path().filename().string());
+bool TE2eProgram::Running() {
+    if (pid_ <= 0) {
+        return false;
     }
-    std::sort(names.begin(), names.end());
-    return names;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return false;
+    }
+    return true;
 }

@@ -5,32 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <sys/wait.h>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Middles of the controls, in client pixels.
-constexpr TClientPoint kDecimalBox{65, 16};
-constexpr TClientPoint kHexBox{195, 16};
-constexpr TClientPoint kBinaryBox{188, 41};
+// Middle of the Convert button, in client pixels.
 constexpr TClientPoint kConvertButton{305, 15};
-
-struct TBoxes {
-    std::string Decimal, Hex, Binary;
-    bool operator==(const TBoxes&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const TBoxes& b) {
-    return out << '"' << b.Decimal << "\" \"" << b.Hex << "\" \"" << b.Binary << '"';
-}
-
-TBoxes ReadBoxes(TE2eProgram& program, const TBoxes& expected) {
-    return {program.ReadBox(kDecimalBox, expected.Decimal), program.ReadBox(kHexBox, expected.Hex),
-            program.ReadBox(kBinaryBox, expected.Binary)};
-}
 
 const TBoxes kZero{"0", "00 00 00 00", "00000000 00000000 00000000 00000000"};
 const TBoxes k255{"255", "00 00 00 ff", "00000000 00000000 00000000 11111111"};
@@ -73,7 +55,7 @@ TEST(E2eMainWindow, EnterInABoxRewritesAllThree) {
         program.Click(c.Box);
         program.Type(c.Typed);
         program.Key("Return");
-        EXPECT_EQ(ReadBoxes(program, c.Shown), c.Shown);
+        EXPECT_EQ(program.ReadBoxes(c.Shown), c.Shown);
     }
 }
 
@@ -81,7 +63,7 @@ TEST(E2eMainWindow, ConvertFirstGivesZero) {
     TE2eProgram program;
     ASSERT_TRUE(program.Start());
     program.Click(kConvertButton);
-    EXPECT_EQ(ReadBoxes(program, kZero), kZero);
+    EXPECT_EQ(program.ReadBoxes(kZero), kZero);
 }
 
 TEST(E2eMainWindow, StartWithHexPutsTheFocusInTheHexBox) {
@@ -93,7 +75,7 @@ TEST(E2eMainWindow, StartWithHexPutsTheFocusInTheHexBox) {
         program.FocusWindow();
         program.Type("ff");
         program.Key("Return");
-        EXPECT_EQ(ReadBoxes(program, c.Shown), c.Shown);
+        EXPECT_EQ(program.ReadBoxes(c.Shown), c.Shown);
     }
 }
 
