@@ -10,5 +10,12 @@ class TForm;
 // message loop runs any more, so the work never ran.
 bool RunOnGuiThread(const std::function<void()>& work);
 
+// Tests mark a point in the stream of input events by sending the form's
+// window a client message of this type carrying a serial number; once the
+// program has taken that message in, it has dispatched every event sent
+// before it. The last serial taken in, or 0.
+const char* const kInputMarkerAtom = "_NUMORA_INPUT_MARKER";
+long LastInputMarker();
+
 // The X window of a shown form (0 while hidden).
 unsigned long NativeWindowId(const TForm* form);

@@ -61,7 +61,13 @@ int main(int argc, char** argv) {
     }
     pid_t xvfb = -1;
     if (!listing) {
-        xvfb = StartXvfb();
+        // Two servers starting at once can race for the same display number.
+        for (int attempt = 0; attempt < 5 && xvfb < 0; ++attempt) {
+            if (attempt > 0) {
+                usleep(200000 + 100000 * static_cast<unsigned>(getpid() % 7));
+            }
+            xvfb = StartXvfb();
+        }
         if (xvfb < 0) {
             std::fprintf(stderr, "could not start a private Xvfb\n");
             return 1;

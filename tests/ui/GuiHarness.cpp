@@ -130,9 +130,34 @@ bool TGuiHarness::WaitUntil(const std::function<bool()>& condition,
 }
 
 void TGuiHarness::Settle() {
-    XSync(display_, False);
-    for (int i = 0; i < 3 && !ended_; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    if (ended_) {
+        return;
+    }
+    // A marker behind everything sent so far: once the program has taken it
+    // in, every earlier event has been dispatched, however busy the machine.
+    if (markerWindow_ == 0 && Application && Application->MainForm()) {
+        markerWindow_ = NativeWindowId(Application->MainForm());
+    }
+    if (markerWindow_ != 0) {
+        long serial = ++markerSerial_;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = markerWindow_;
+        event.xclient.message_type = XInternAtom(display_, kInputMarkerAtom, False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = serial;
+        XSendEvent(display_, markerWindow_, False, NoEventMask, &event);
+        XSync(display_, False);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (LastInputMarker() < serial && !ended_ &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    } else {
+        XSync(display_, False);
+    }
+    // Then let what the events started (repaints, focus changes) finish.
+    for (int i = 0; i < 2 && !ended_; ++i) {
         Gui([] { Application->ProcessMessages(); });
     }
 }

@@ -70,6 +70,8 @@ class TGuiHarness {
     void KeyCode(unsigned keycode, bool press);
     _XDisplay* display_ = nullptr;
     std::thread gui_;
+    unsigned long markerWindow_ = 0;
+    long markerSerial_ = 0;
     std::atomic<bool> ended_{false};
     std::atomic<int> exitCode_{-1};
 };

@@ -2,6 +2,7 @@
 #include "vcl/Forms.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/SysUtils.h"
+#include "vcl/Testing.h"
 #include "vcl/fltk/Native.h"
 
 #include <FL/Fl.H>
@@ -28,6 +29,17 @@ TForm* activeForm = nullptr;
 // Set once the GUI thread has readied FLTK's thread support; an awake
 // message posted before that would never be delivered.
 std::atomic<bool> guiReady{false};
+std::atomic<long> lastInputMarker{0};
+Atom inputMarkerAtom = 0;
+
+int WatchInputMarkers(void* event, void*) {
+    auto* xevent = static_cast<XEvent*>(event);
+    if (xevent->type == ClientMessage && xevent->xclient.message_type == inputMarkerAtom) {
+        lastInputMarker = xevent->xclient.data.l[0];
+        return 1;
+    }
+    return 0;
+}
 // Message loops now running (the main one and modal ones).
 std::atomic<int> runningLoops{0};
 
@@ -295,6 +307,8 @@ void TApplication::Initialize() {
     Fl::background(212, 208, 200);
     Fl::event_dispatch(DispatchEvent);
     Fl::visible_focus(1);
+    inputMarkerAtom = XInternAtom(fl_display, kInputMarkerAtom, False);
+    Fl::add_system_handler(WatchInputMarkers, nullptr);
     guiReady = true;
 }
 
@@ -358,6 +372,10 @@ void TApplication::HandleEvent(const std::function<void()>& handler) {
     }
 }
 
+long LastInputMarker() {
+    return lastInputMarker;
+}
+
 unsigned long NativeWindowId(const TForm* form) {
     TNativeForm* window = WindowOf(form);
     return window->shown() ? static_cast<unsigned long>(fl_xid(window)) : 0;
@@ -387,6 +405,11 @@ void RunGuiWork(void* data) {
         }
     }
     item->Work();
+    // Whatever the work changed on screen reaches the server before the
+    // caller goes on, so its next input meets the windows as they now are.
+    if (fl_display) {
+        XSync(fl_display, False);
+    }
     std::lock_guard<std::mutex> lock(guiWorkMutex);
     item->Done = true;
     guiWorkDone.notify_all();

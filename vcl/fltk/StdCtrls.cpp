@@ -178,6 +178,7 @@ class TNativeGroupBox : public Fl_Group {
     explicit TNativeGroupBox(TGroupBox* groupBox) : Fl_Group(0, 0, 10, 10), groupBox_(groupBox) {
         end();
         box(FL_FLAT_BOX);
+        labeltype(FL_NO_LABEL); // draw() puts the caption on the frame itself
     }
 
     void draw() override {

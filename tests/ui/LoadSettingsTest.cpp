@@ -1,0 +1,74 @@
+// Start-up loading of the settings block: five characters copied as they
+// stand, the font face applied, the letter case loaded but not applied.
+#include "tests/ui/GuiHarness.h"
+
+#include "app/ConverterState.h"
+#include "app/Unit1.h"
+#include "settings/ConfigBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct TSettingCharacter {
+    char Character;
+    const char* Name;
+};
+
+const TSettingCharacter kCharacters[] = {
+    {'0', "Zero"}, {'1', "One"}, {'.', "Dot"}, {'x', "LetterX"}, {'\0', "ZeroByte"},
+};
+
+class LoadSettings : public testing::TestWithParam<TSettingCharacter> {};
+
+} // namespace
+
+// The same character in every slot: each slot is copied unchanged, and only
+// "1" turns a setting on.
+TEST_P(LoadSettings, CopiesEveryCharacterUnchangedAndAppliesOnlyTheFont) {
+    const char c = GetParam().Character;
+    const char settings[6] = {c, c, c, c, c, 0};
+    SetShippedSettings(settings);
+    TGuiHarness gui;
+    std::string loaded = gui.Gui([] {
+        return std::string(ConverterState.WorkingSettings, sizeof ConverterState.WorkingSettings);
+    });
+    EXPECT_EQ(loaded, std::string(5, c));
+
+    const char* face = c == '1' ? "Courier New" : "MS Sans Serif";
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit1->Font().Name(); }), face);
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit2->Font().Name(); }), face);
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit3->Font().Name(); }), face);
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit1->Font().Height(); }), 11) << "only the name changes";
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit2->CharCase(); }), ecNormal)
+        << "the letter case waits for the Options dialog";
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit1->Text(); }), "Decimal") << "placeholders stay";
+
+    // Pairs and nibbles on only for "1"; the binary text tells both apart.
+    gui.ClickControl(Form1->Button1);
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit2->Text(); }), c == '1' ? "00 00 00 00" : "00000000");
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit3->Text(); }),
+              c == '1' ? "0000 0000 0000 0000 0000 0000 0000 0000"
+                       : "00000000 00000000 00000000 00000000");
+    // Start with Hex acted only for "1".
+    EXPECT_EQ(gui.Gui([] { return ConverterState.ActiveBox; }), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingCharacters, LoadSettings, testing::ValuesIn(kCharacters),
+                         [](const testing::TestParamInfo<TSettingCharacter>& character) {
+                             return std::string(character.param.Name);
+                         });
+
+TEST(LoadSettingsFiller, FillerAndEndMarkerChangeNothing) {
+    for (int offset = 16; offset < 40; ++offset) {
+        ConfigSection.ConfigBlock[offset] = '1';
+    }
+    TGuiHarness gui;
+    std::string loaded = gui.Gui([] {
+        return std::string(ConverterState.WorkingSettings, sizeof ConverterState.WorkingSettings);
+    });
+    EXPECT_EQ(loaded, "0110.");
+    EXPECT_EQ(gui.Gui([] { return Form1->Edit1->Font().Name(); }), "Courier New");
+}
