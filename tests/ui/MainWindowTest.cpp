@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, EntryPoint,
                                          TStartUpFailure{ThrowSomethingElse, ""}),
                          [](const testing::TestParamInfo<TStartUpFailure>& param) {
                              return param.index == 0 ? std::string("Exception")
-                                                    : std::string("OtherThrownObject");
+                                                     : std::string("OtherThrownObject");
                          });
 
 TEST(MainWindow, ClosingTheWindowEndsTheProgram) {
