@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
-  libfltk1.3-dev libx11-dev libxtst-dev libfontconfig-dev
+  libfltk1.3-dev libx11-dev libxtst-dev libfontconfig-dev libxdamage-dev libbenchmark-dev
   googletest libgtest-dev libgmock-dev
   xvfb xdotool xclip x11-utils imagemagick
   fonts-liberation fonts-dejavu-core
