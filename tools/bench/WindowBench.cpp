@@ -81,6 +81,20 @@ struct TSample {
     double KeyMs = 0;
 };
 
+// What to end if the benchmark itself is stopped half-way.
+volatile sig_atomic_t runningXvfb = 0;
+volatile sig_atomic_t runningProgram = 0;
+
+void StopChildrenAndExit(int signalNumber) {
+    if (runningProgram > 0) {
+        kill(runningProgram, SIGKILL);
+    }
+    if (runningXvfb > 0) {
+        kill(runningXvfb, SIGTERM);
+    }
+    _exit(128 + signalNumber);
+}
+
 double NowMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -179,19 +193,24 @@ pid_t StartProgram(const std::string& path) {
         execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    runningProgram = pid;
     return pid;
 }
 
 void StopProgram(pid_t pid) {
     kill(pid, SIGTERM);
-    for (int i = 0; i < 200; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            return;
+    bool ended = false;
+    for (int i = 0; i < 200 && !ended; ++i) {
+        ended = waitpid(pid, nullptr, WNOHANG) == pid;
+        if (!ended) {
+            usleep(5000);
         }
-        usleep(5000);
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    runningProgram = 0;
 }
 
 class TSession {
@@ -435,7 +454,11 @@ int main(int argc, char** argv) {
     int runs = argc > 3 ? std::atoi(argv[3]) : kDefaultRuns;
     runs = std::max(runs, 1);
 
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        std::signal(signalNumber, StopChildrenAndExit);
+    }
     pid_t xvfb = StartXvfb();
+    runningXvfb = xvfb;
     if (xvfb < 0) {
         std::fprintf(stderr, "could not start a private Xvfb\n");
         return 1;
