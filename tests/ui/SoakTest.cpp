@@ -782,12 +782,6 @@ class TSoak {
     // A key for the control that had the focus when the step began.
     void KeyToFocus(const std::string& name, const std::string& modifiers) {
         gui_.Key(name, modifiers);
-        if (name == "space" && modifiers.empty() && dynamic_cast<TButton*>(before_.Focus)) {
-            // A push button pressed by Space shows pressed for 0.15 s, and a
-            // click on it meanwhile is lost; nobody clicks that fast after
-            // Space, so wait as a person would.
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
     }
 
     // A key in the main window goes to the control with the focus.

@@ -117,7 +117,11 @@ class TNativeButton : public Fl_Button {
     }
 
     int handle(int event) override {
-        if (event == FL_KEYBOARD && Fl::focus() == this && IsEnterKey()) {
+        // Enter and Space click at once. FLTK's own Space handling shows the
+        // press on a timer, and a mouse click landing while it runs is lost.
+        bool plain = !Fl::event_state(FL_SHIFT | FL_CTRL | FL_ALT | FL_META);
+        if (event == FL_KEYBOARD && Fl::focus() == this &&
+            (IsEnterKey() || (Fl::event_key() == ' ' && plain))) {
             button_->Click();
             return 1;
         }
