@@ -57,6 +57,7 @@ class TExceptionForm : public TForm {
         Message->SetParent(this);
         Message->SetBounds(56, 20, 0, 0);
         Message->SetCaption(text);
+        Message->AdjustSize(); // the box's width follows the text
         int width = std::max(180, 56 + Message->Width() + 16);
         Ok = new TButton(this);
         Ok->SetParent(this);

@@ -41,6 +41,7 @@ class TForm : public TWinControl {
     void Show();
     void Hide();
     bool Active() const;
+    bool HasBeenShown() const { return shownBefore_; }
     // Screen position of the window frame's client area.
     TPoint ScreenPosition() const;
     void SetCaption(const std::string& caption) override;

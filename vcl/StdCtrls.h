@@ -56,6 +56,9 @@ class TLabel : public TControl {
   public:
     explicit TLabel(TControl* owner);
     void SetCaption(const std::string& caption) override;
+    // Sizes the label to its caption now. Until its form first shows, a
+    // label is sized only then, so start-up opens no font it need not.
+    void AdjustSize();
 
   protected:
     void FontChanged() override;

@@ -170,8 +170,9 @@ void TControl::Repaint() {
     if (!native_) {
         return;
     }
-    native_->Widget->redraw();
-    // Paint now, not at the next idle moment.
+    // Paint now, not at the next idle moment. Whatever changed the control
+    // has marked it for painting already; marking it again would paint and
+    // copy the whole double-buffered window once more for the same pixels.
     Fl::flush();
 }
 

@@ -1,6 +1,7 @@
 // Forms, the application object and its message loops on FLTK.
 #include "vcl/Forms.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 #include "vcl/Testing.h"
 #include "vcl/fltk/Native.h"
@@ -87,6 +88,16 @@ class TNativeForm : public Fl_Double_Window {
 
     TForm* form_;
 };
+
+void SizeLabels(TWinControl* parent) {
+    for (TControl* child : parent->Controls()) {
+        if (auto* label = dynamic_cast<TLabel*>(child)) {
+            label->AdjustSize();
+        } else if (auto* container = dynamic_cast<TWinControl*>(child)) {
+            SizeLabels(container);
+        }
+    }
+}
 
 TNativeForm* WindowOf(const TForm* form) {
     return static_cast<TNativeForm*>(form->Native()->Widget);
@@ -193,6 +204,11 @@ void TForm::Show() {
     }
     TWinControl::SetVisible(true);
     window->show();
+    // The window is on its way to the server before any font work starts:
+    // the aliases and the labels' sizes are needed only for its first paint.
+    XFlush(fl_display);
+    EnsureClassicFontAliases();
+    SizeLabels(this);
 }
 
 void TForm::Hide() {
@@ -302,7 +318,6 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
     Fl::lock(); // lets Fl::awake() wake a modal loop
-    AliasClassicFonts();
     fl_open_display();
     Fl::background(212, 208, 200);
     Fl::event_dispatch(DispatchEvent);

@@ -24,8 +24,9 @@ Fl_Color ToFlColor(TColor color);
 // The FLTK font for a font name and style, registered on first use.
 Fl_Font ToFlFont(const std::string& name, unsigned style);
 void ApplyFont(TControl* control, Fl_Widget* widget);
-// Maps the classic font names to installed faces with the same metrics.
-void AliasClassicFonts();
+// Maps the classic font names to installed faces with the same metrics,
+// once, before the first text is measured or drawn.
+void EnsureClassicFontAliases();
 
 // Window-relative position of a control's top-left corner.
 TPoint WindowOrigin(const TControl* control);

@@ -314,6 +314,15 @@ void TLabel::FontChanged() {
 }
 
 void TLabel::AutoSize() {
+    TForm* form = ParentForm();
+    if (form && !form->HasBeenShown()) {
+        return; // sized when the form first shows
+    }
+    AdjustSize();
+}
+
+void TLabel::AdjustSize() {
+    EnsureClassicFontAliases();
     fl_font(ToFlFont(Font().Name(), Font().Style()), Font().Height());
     int width = static_cast<int>(fl_width(Caption().c_str()) + 0.5);
     int height = fl_height();

@@ -66,7 +66,12 @@ void ApplyFont(TControl* control, Fl_Widget* widget) {
     }
 }
 
-void AliasClassicFonts() {
+void EnsureClassicFontAliases() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
     // Without this fontconfig falls back to a much wider face for the
     // classic dialog font; Liberation Sans keeps the laid-out widths.
     static const char kAliases[] = R"(<?xml version="1.0"?>
