@@ -1,7 +1,6 @@
 #include "convert/TextToValue.h"
 
 #include <algorithm>
-#include <string>
 
 namespace {
 
@@ -39,12 +38,6 @@ std::size_t CharacterLength(std::string_view text, std::size_t position) {
     return length;
 }
 
-// The box text reaches the parser through a zero-terminated buffer, so a NUL
-// inside the view ends the text there, as it would in the buffer.
-std::string_view UpToFirstNul(std::string_view text) {
-    return text.substr(0, text.find('\0'));
-}
-
 bool IsDecimalDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -57,26 +50,35 @@ bool IsBinaryDigit(char c) {
     return c == '0' || c == '1';
 }
 
-// Examines at most scanLimit characters from the start of the text and
-// collects those of the notation; everything else, a character outside ASCII
-// included, is skipped but still counts toward the limit. The run is then
-// cut after its first digitsKept digits.
-std::string CollectDigits(std::string_view text, int scanLimit, bool (*isDigit)(char),
-                          std::size_t digitsKept) {
-    text = UpToFirstNul(text);
-    std::string digits;
+// Examines at most scanLimit characters from the start of the text and hands
+// those of the notation to takeDigit, in order; everything else, a character
+// outside ASCII included, is skipped but still counts toward the limit. Only
+// the first digitsKept digits are taken: the rest of the run is cut.
+//
+// The box text reaches the parser through a zero-terminated buffer, so a NUL
+// ends the text there, as it would in the buffer.
+template <typename IsDigit, typename TakeDigit>
+void ScanDigits(std::string_view text, int scanLimit, IsDigit isDigit, std::size_t digitsKept,
+                TakeDigit takeDigit) {
     std::size_t position = 0;
+    std::size_t digitsTaken = 0;
     for (int examined = 0; examined < scanLimit && position < text.size(); ++examined) {
-        const std::size_t length = CharacterLength(text, position);
-        if (length == 1 && isDigit(text[position])) {
-            digits += text[position];
+        const char c = text[position];
+        if (c == '\0') {
+            return;
         }
-        position += length;
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            position += CharacterLength(text, position);
+            continue;
+        }
+        if (isDigit(c)) {
+            takeDigit(c);
+            if (++digitsTaken == digitsKept) {
+                return;
+            }
+        }
+        ++position;
     }
-    if (digits.size() > digitsKept) {
-        digits.resize(digitsKept);
-    }
-    return digits;
 }
 
 std::uint32_t HexDigitValue(char c) {
@@ -92,15 +94,12 @@ std::uint32_t HexDigitValue(char c) {
 } // namespace
 
 std::uint32_t DecimalTextToValue(std::string_view text) {
-    // The scan limit allows at most 11 digits, so no cut is needed here.
-    const std::string digits =
-        CollectDigits(text, kDecimalScanLimit, IsDecimalDigit, kDecimalScanLimit);
-
     // The accumulator only ever holds whole numbers far below 2^53, so every
-    // step is exact; the clamp after each digit keeps it there.
+    // step is exact; the clamp after each digit keeps it there. The scan
+    // limit allows at most 11 digits, so no cut is needed here.
     double accumulator = 0.0;
     bool firstDigit = true;
-    for (char digit : digits) {
+    ScanDigits(text, kDecimalScanLimit, IsDecimalDigit, kDecimalScanLimit, [&](char digit) {
         if (!firstDigit) {
             accumulator *= 10.0;
         }
@@ -109,25 +108,23 @@ std::uint32_t DecimalTextToValue(std::string_view text) {
         if (accumulator > kLargestValue) {
             accumulator = kLargestValue;
         }
-    }
+    });
     return static_cast<std::uint32_t>(accumulator);
 }
 
 std::uint32_t HexTextToValue(std::string_view text) {
     // At most 8 digits, so the value always fits.
     std::uint32_t value = 0;
-    for (char digit : CollectDigits(text, kHexScanLimit, IsHexDigit, kHexDigitsKept)) {
-        value = (value << 4) | HexDigitValue(digit);
-    }
+    ScanDigits(text, kHexScanLimit, IsHexDigit, kHexDigitsKept,
+               [&](char digit) { value = (value << 4) | HexDigitValue(digit); });
     return value;
 }
 
 std::uint32_t BinaryTextToValue(std::string_view text) {
     // At most 32 digits, so the value always fits.
     std::uint32_t value = 0;
-    for (char digit : CollectDigits(text, kBinaryScanLimit, IsBinaryDigit, kBinaryDigitsKept)) {
-        value = (value << 1) | (digit == '1' ? 1U : 0U);
-    }
+    ScanDigits(text, kBinaryScanLimit, IsBinaryDigit, kBinaryDigitsKept,
+               [&](char digit) { value = (value << 1) | (digit == '1' ? 1U : 0U); });
     return value;
 }
 
@@ -139,9 +136,10 @@ std::uint32_t BinaryTextToValue(std::string_view text) {
 // the 11 or 39 characters a parser examines take at most 44 or 156 bytes,
 // well inside the 100- and 200-byte buffers the boxes are copied into.
 void CopyTextIntoBuffer(std::string_view text, char* buffer, std::size_t bufferSize) {
-    text = UpToFirstNul(text);
+    text = text.substr(0, text.find('\0'));
     const std::size_t room = bufferSize - 1;
-    std::size_t copied = 0;
+    // A text that fits is copied whole; only a cut needs the characters.
+    std::size_t copied = text.size() <= room ? text.size() : 0;
     while (copied < text.size()) {
         const std::size_t length = CharacterLength(text, copied);
         if (copied + length > room) {

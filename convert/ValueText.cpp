@@ -28,22 +28,19 @@ void MakeHexPairs(char (&hexText)[100]) {
     hexText[2] = ' ';
 }
 
-// Writes bit 0 at the right end and walks left; the position skipped before
-// each new group keeps its space as the gap. The terminator after the last
-// digit comes from the clearing done beforehand.
-void MakeBinaryText(std::uint32_t value, bool nibbles, char (&binaryText)[200]) {
-    const int groupSize = nibbles ? 4 : 8;
-    const int startPosition = nibbles ? 38 : 34;
-    std::memset(binaryText, ' ', static_cast<std::size_t>(startPosition));
-
-    int writePosition = startPosition;
-    for (int bit = 0; bit < 32; ++bit) {
-        if (bit > 0 && bit % groupSize == 0) {
-            --writePosition;
-        }
-        binaryText[writePosition] = ((value >> bit) & 1U) != 0 ? '1' : '0';
-        if (writePosition > 0) {
-            --writePosition;
+// Writes bit 0 at the right end and walks left, one gap before each new
+// group; the gaps keep the spaces written first. The terminator after the
+// last digit comes from the clearing done beforehand. Bit 31 lands on
+// position 0 in both layouts, so the walk never passes the start.
+template <unsigned GroupSize, unsigned StartPosition>
+void MakeBinaryText(std::uint32_t value, char* binaryText) {
+    static_assert(StartPosition == 31 + 31 / GroupSize);
+    std::memset(binaryText, ' ', StartPosition);
+    for (unsigned group = 0; group < 32 / GroupSize; ++group) {
+        const unsigned groupEnd = StartPosition - group * (GroupSize + 1);
+        for (unsigned bit = 0; bit < GroupSize; ++bit) {
+            binaryText[groupEnd - bit] = static_cast<char>('0' + (value & 1U));
+            value >>= 1;
         }
     }
 }
@@ -61,7 +58,11 @@ void MakeValueTexts(std::uint32_t value, char hexPairs, char binaryNibbles,
     if (SettingIsOn(hexPairs)) {
         MakeHexPairs(hexText);
     }
-    MakeBinaryText(value, SettingIsOn(binaryNibbles), binaryText);
+    if (SettingIsOn(binaryNibbles)) {
+        MakeBinaryText<4, 38>(value, binaryText);
+    } else {
+        MakeBinaryText<8, 34>(value, binaryText);
+    }
 }
 
 TValueTexts ValueTexts(std::uint32_t value, char hexPairs, char binaryNibbles) {

@@ -5,6 +5,16 @@
 // holding its own copy of a buffer's text, that text copied back into the
 // buffer and the text-to-value step run on it.
 //
+// The four layouts hold only four distinct hex and binary texts per value:
+// the hex text is made from the value and the pairs setting alone, the
+// binary text from the value and the nibbles setting alone, the decimal text
+// from the value alone. So the texts of pairs-and-nibbles off and of both on
+// are every text the four layouts show, and the proof makes and reads back
+// those two for every value. That the two mixed layouts show the same texts
+// again is checked byte for byte on one value in kMixedLayoutSampling,
+// spread over the whole range, since making them for every value would
+// double the run for texts already proven.
+//
 // Usage: numora_verify [summary-file]. NUMORA_VERIFY_LIMIT=<count> checks
 // only the values below <count>, for a quick run.
 
@@ -43,21 +53,24 @@ struct TLayout {
     char binaryNibbles;
 };
 
-constexpr int kLayoutCount = 4;
-constexpr TLayout kLayouts[kLayoutCount] = {{'0', '0'}, {'1', '0'}, {'0', '1'}, {'1', '1'}};
+constexpr TLayout kPlainLayout = {'0', '0'};
+constexpr TLayout kGroupedLayout = {'1', '1'};
+constexpr TLayout kPairsInBytesLayout = {'1', '0'};
+constexpr TLayout kPlainInNibblesLayout = {'0', '1'};
+constexpr std::uint32_t kMixedLayoutSampling = 16;
 
 struct TFailure {
     std::uint32_t value;
     TLayout layout;
     std::string box;
     std::string text;
-    std::uint32_t readBack;
+    std::string problem;
 };
 
 struct TSliceResult {
     std::uint64_t valuesChecked = 0;
-    std::uint64_t checksMade = 0;
-    std::uint64_t textsParsed = 0;
+    std::uint64_t textsReadBack = 0;
+    std::uint64_t mixedLayoutsCompared = 0;
     std::vector<TFailure> failures;
 };
 
@@ -91,6 +104,19 @@ template <std::size_t N> void SetBoxTextInUpperCase(TBoxText<N>& box, const char
     box.length = length;
 }
 
+// Spreads the sampled values over every bit pattern rather than one stride.
+bool IsMixedLayoutSample(std::uint32_t value) {
+    return value * 2654435761U % kMixedLayoutSampling == 0;
+}
+
+// The three boxes as one run of MakeValueTexts and the box steps leave them.
+struct TBoxes {
+    TBoxText<100> decimal;
+    TBoxText<100> hex;
+    TBoxText<100> hexUpper;
+    TBoxText<200> binary;
+};
+
 class TSliceProof {
   public:
     explicit TSliceProof(TSliceResult& result) : result_(result) {}
@@ -111,48 +137,83 @@ class TSliceProof {
 
   private:
     void CheckValue(std::uint32_t value) {
-        for (int layout = 0; layout < kLayoutCount; ++layout) {
-            state_.CurrentValue = value;
-            state_.WorkingSettings[HexPairs] = kLayouts[layout].hexPairs;
-            state_.WorkingSettings[BinaryNibbles] = kLayouts[layout].binaryNibbles;
-            MakeValueTexts(state_.CurrentValue, state_.WorkingSettings[HexPairs],
-                           state_.WorkingSettings[BinaryNibbles], state_.DecimalText,
-                           state_.HexText, state_.BinaryText);
-            SetBoxText(decimalBoxes_[layout], state_.DecimalText);
-            SetBoxText(hexBoxes_[layout], state_.HexText);
-            SetBoxTextInUpperCase(hexUpperBoxes_[layout], state_.HexText);
-            SetBoxText(binaryBoxes_[layout], state_.BinaryText);
+        Display(value, kPlainLayout, plain_);
+        Display(value, kGroupedLayout, grouped_);
 
-            CheckBox(value, layout, "Decimal", decimalBoxes_, state_.DecimalText,
+        // The decimal text is the same in every layout; it is read back
+        // twice only if that ever stops being so.
+        ReadBack(value, kPlainLayout, "Decimal", plain_.decimal, state_.DecimalText,
+                 DecimalTextToValue);
+        if (grouped_.decimal.View() != plain_.decimal.View()) {
+            ReadBack(value, kGroupedLayout, "Decimal", grouped_.decimal, state_.DecimalText,
                      DecimalTextToValue);
-            CheckBox(value, layout, "Hex", hexBoxes_, state_.HexText, HexTextToValue);
-            CheckBox(value, layout, "Hex (upper case)", hexUpperBoxes_, state_.HexText,
-                     HexTextToValue);
-            CheckBox(value, layout, "Binary", binaryBoxes_, state_.BinaryText, BinaryTextToValue);
+        }
+        for (const auto& [layout, boxes] : {std::pair{kPlainLayout, &plain_},
+                                            std::pair{kGroupedLayout, &grouped_}}) {
+            ReadBack(value, layout, "Hex", boxes->hex, state_.HexText, HexTextToValue);
+            // A text without letters is the same in both cases.
+            if (boxes->hexUpper.View() != boxes->hex.View()) {
+                ReadBack(value, layout, "Hex (upper case)", boxes->hexUpper, state_.HexText,
+                         HexTextToValue);
+            }
+            ReadBack(value, layout, "Binary", boxes->binary, state_.BinaryText,
+                     BinaryTextToValue);
+        }
+
+        if (IsMixedLayoutSample(value)) {
+            CompareMixedLayout(value, kPairsInBytesLayout, grouped_.hex, plain_.binary);
+            CompareMixedLayout(value, kPlainInNibblesLayout, plain_.hex, grouped_.binary);
         }
     }
 
+    // MakeValueTexts into the state's buffers and each box given its copy.
+    void Display(std::uint32_t value, TLayout layout, TBoxes& boxes) {
+        state_.CurrentValue = value;
+        state_.WorkingSettings[HexPairs] = layout.hexPairs;
+        state_.WorkingSettings[BinaryNibbles] = layout.binaryNibbles;
+        MakeValueTexts(state_.CurrentValue, state_.WorkingSettings[HexPairs],
+                       state_.WorkingSettings[BinaryNibbles], state_.DecimalText, state_.HexText,
+                       state_.BinaryText);
+        SetBoxText(boxes.decimal, state_.DecimalText);
+        SetBoxText(boxes.hex, state_.HexText);
+        SetBoxTextInUpperCase(boxes.hexUpper, state_.HexText);
+        SetBoxText(boxes.binary, state_.BinaryText);
+    }
+
     // Reads the box's text back through the notation's buffer, as the box
-    // steps do. A text that is byte for byte one already read back for this
-    // value in an earlier layout (the decimal text always, the hex text when
-    // only the nibbles differ, the binary text when only the pairs differ)
-    // needs no second parse: the parsers depend on nothing but the text.
+    // steps do.
     template <std::size_t N>
-    void CheckBox(std::uint32_t value, int layout, const char* box,
-                  const TBoxText<N> (&boxes)[kLayoutCount], char (&buffer)[N],
-                  std::uint32_t (*textToValue)(std::string_view)) {
-        ++result_.checksMade;
-        for (int earlier = 0; earlier < layout; ++earlier) {
-            if (boxes[earlier].View() == boxes[layout].View()) {
-                return;
-            }
-        }
-        ++result_.textsParsed;
-        CopyTextIntoBuffer(boxes[layout].View(), buffer, N);
-        const std::uint32_t readBack = textToValue(buffer);
+    void ReadBack(std::uint32_t value, TLayout layout, const char* box, const TBoxText<N>& boxText,
+                  char (&buffer)[N], std::uint32_t (*textToValue)(std::string_view)) {
+        ++result_.textsReadBack;
+        CopyTextIntoBuffer(boxText.View(), buffer, N);
+        // The parsers end the text at its first NUL, so the whole buffer as
+        // the view reads exactly what the zero-terminated text would, without
+        // measuring it first.
+        const std::uint32_t readBack = textToValue(std::string_view(buffer, N));
         if (readBack != value) {
-            RecordFailure(
-                {value, kLayouts[layout], box, std::string(boxes[layout].View()), readBack});
+            RecordFailure({value, layout, box, std::string(boxText.View()),
+                           "reads back as " + std::to_string(readBack)});
+        }
+    }
+
+    // A mixed layout must show the hex text of its pairs setting and the
+    // binary text of its nibbles setting exactly as read back above.
+    void CompareMixedLayout(std::uint32_t value, TLayout layout, const TBoxText<100>& hex,
+                            const TBoxText<200>& binary) {
+        ++result_.mixedLayoutsCompared;
+        Display(value, layout, mixed_);
+        if (mixed_.decimal.View() != plain_.decimal.View()) {
+            RecordFailure({value, layout, "Decimal", std::string(mixed_.decimal.View()),
+                           "differs from the text read back"});
+        }
+        if (mixed_.hex.View() != hex.View()) {
+            RecordFailure({value, layout, "Hex", std::string(mixed_.hex.View()),
+                           "differs from the text read back"});
+        }
+        if (mixed_.binary.View() != binary.View()) {
+            RecordFailure({value, layout, "Binary", std::string(mixed_.binary.View()),
+                           "differs from the text read back"});
         }
     }
 
@@ -167,11 +228,9 @@ class TSliceProof {
 
     TSliceResult& result_;
     TConverterState state_;
-    // The texts the three boxes were given, one set per layout.
-    TBoxText<100> decimalBoxes_[kLayoutCount] = {};
-    TBoxText<100> hexBoxes_[kLayoutCount] = {};
-    TBoxText<100> hexUpperBoxes_[kLayoutCount] = {};
-    TBoxText<200> binaryBoxes_[kLayoutCount] = {};
+    TBoxes plain_ = {};
+    TBoxes grouped_ = {};
+    TBoxes mixed_ = {};
 };
 
 bool ReadLimit(std::uint64_t& limit) {
@@ -198,7 +257,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const unsigned threadCount = std::max(2U, std::thread::hardware_concurrency());
-    std::cout << "Reading back " << limit << " values in 4 layouts on " << threadCount << " threads"
+    std::cout << "Reading back " << limit << " values in every layout on " << threadCount << " threads"
               << std::endl;
 
     const auto start = std::chrono::steady_clock::now();
@@ -235,8 +294,8 @@ int main(int argc, char** argv) {
     TSliceResult total;
     for (TSliceResult& result : results) {
         total.valuesChecked += result.valuesChecked;
-        total.checksMade += result.checksMade;
-        total.textsParsed += result.textsParsed;
+        total.textsReadBack += result.textsReadBack;
+        total.mixedLayoutsCompared += result.mixedLayoutsCompared;
         total.failures.insert(total.failures.end(), result.failures.begin(), result.failures.end());
     }
     std::sort(total.failures.begin(), total.failures.end(),
@@ -247,26 +306,28 @@ int main(int argc, char** argv) {
 
     const int failureCount = failuresFound.load();
     std::ostringstream summary;
-    summary << "values checked: " << total.valuesChecked << " of " << limit << "\n";
-    summary << "checks made:    " << total.checksMade << " (4 box texts in each of 4 layouts)\n";
-    summary << "texts parsed:   " << total.textsParsed
-            << " (the rest are byte for byte texts already read back)\n";
+    summary << "values checked:  " << total.valuesChecked << " of " << limit << "\n";
+    summary << "texts read back: " << total.textsReadBack
+            << " (decimal; hex in both cases and binary, each grouped and plain)\n";
+    summary << "mixed layouts:   " << total.mixedLayoutsCompared
+            << " compared byte for byte with the texts read back (1 value in "
+            << kMixedLayoutSampling << ")\n";
     if (failureCount >= kFailuresKept) {
-        summary << "failures:       " << kFailuresKept << " or more (stopped at the "
+        summary << "failures:        " << kFailuresKept << " or more (stopped at the "
                 << kFailuresKept << "th)\n";
     } else {
-        summary << "failures:       " << failureCount << "\n";
+        summary << "failures:        " << failureCount << "\n";
     }
     for (const TFailure& failure : total.failures) {
         summary << "  value " << failure.value << ", hex pairs " << failure.layout.hexPairs
                 << ", binary nibbles " << failure.layout.binaryNibbles << ": " << failure.box
-                << " box \"" << failure.text << "\" reads back as " << failure.readBack << "\n";
+                << " box \"" << failure.text << "\" " << failure.problem << "\n";
     }
     char secondsText[32];
     std::snprintf(secondsText, sizeof secondsText, "%.1f", seconds);
-    summary << "threads:        " << threadCount << "\n";
-    summary << "wall clock:     " << secondsText << " s\n";
-    summary << "result:         " << (failureCount == 0 ? "PASS" : "FAIL") << "\n";
+    summary << "threads:         " << threadCount << "\n";
+    summary << "wall clock:      " << secondsText << " s\n";
+    summary << "result:          " << (failureCount == 0 ? "PASS" : "FAIL") << "\n";
 
     std::cout << summary.str();
     if (argc > 1) {
