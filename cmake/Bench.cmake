@@ -10,7 +10,8 @@ target_include_directories(bench_bare_window SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
 target_link_libraries(bench_bare_window PRIVATE ${FLTK_BASE_LIBRARY} ${X11_LIBRARIES})
 
 if(X11_Xdamage_FOUND AND X11_Xtst_FOUND)
-  add_executable(bench_window EXCLUDE_FROM_ALL tools/bench/WindowBench.cpp)
+  add_executable(bench_window EXCLUDE_FROM_ALL tools/bench/WindowBench.cpp tests/support/Xvfb.cpp)
+  target_include_directories(bench_window PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(bench_window PRIVATE X11::X11 X11::Xtst X11::Xdamage)
 endif()
 

@@ -1,6 +1,7 @@
 # Tests on a real X server: each test process starts a private Xvfb.
 find_library(XTST_LIBRARY Xtst REQUIRED)
-add_library(numora_test_display STATIC tests/support/PrivateDisplay.cpp)
+add_library(numora_test_display STATIC tests/support/PrivateDisplay.cpp tests/support/Xvfb.cpp)
+target_include_directories(numora_test_display PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(numora_test_display PUBLIC GTest::gtest)
 
 file(GLOB UI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/ui/*.cpp)

@@ -1,5 +1,7 @@
 // main() for the tests that need an X server: each test process starts its
 // own Xvfb, so tests never share a pointer, a keyboard focus or a clipboard.
+#include "tests/support/Xvfb.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -9,50 +11,6 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace {
-
-pid_t StartXvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return -1;
-    }
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        std::string fd = std::to_string(fds[1]);
-        freopen("/dev/null", "w", stderr);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-noreset",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    // Xvfb writes the display number it chose once it accepts connections.
-    char number[32] = {};
-    ssize_t got = 0;
-    while (got < static_cast<ssize_t>(sizeof number) - 1) {
-        ssize_t n = read(fds[0], number + got, sizeof number - 1 - static_cast<size_t>(got));
-        if (n <= 0) {
-            break;
-        }
-        got += n;
-        if (std::strchr(number, '\n')) {
-            break;
-        }
-    }
-    close(fds[0]);
-    int display = std::atoi(number);
-    if (got <= 0) {
-        kill(pid, SIGTERM);
-        return -1;
-    }
-    char name[32];
-    std::snprintf(name, sizeof name, ":%d", display);
-    setenv("DISPLAY", name, 1);
-    return pid;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     bool listing = false;

@@ -2,6 +2,7 @@
 // boxes and what each acts on, the two ways out, the copy button's outcome
 // texts, tab order.
 #include "tests/ui/GuiHarness.h"
+#include "tests/ui/ScratchDirectory.h"
 
 #include "app/ConverterState.h"
 #include "app/Unit1.h"
@@ -126,34 +127,6 @@ TLabelAndButton ReadOutcome(TGuiHarness& gui) {
 
 const TLabelAndButton kLayoutTexts{"The new version will be saved as;  Numora2.exe",
                                    "Create a Personalised Numora"};
-
-// A scratch working directory for the copy button; the old one comes back at
-// the end.
-class TScratchDirectory {
-  public:
-    TScratchDirectory() : old_(std::filesystem::current_path()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "numora-opt-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) {
-            path_ = made;
-            std::filesystem::current_path(path_);
-        } else {
-            ADD_FAILURE() << "no scratch directory";
-        }
-    }
-    ~TScratchDirectory() {
-        std::filesystem::current_path(old_);
-        if (!path_.empty()) {
-            std::filesystem::remove_all(path_);
-        }
-    }
-    TScratchDirectory(const TScratchDirectory&) = delete;
-    TScratchDirectory& operator=(const TScratchDirectory&) = delete;
-
-  private:
-    std::filesystem::path old_;
-    std::filesystem::path path_;
-};
 
 std::vector<char> ReadFile(const char* name) {
     std::ifstream in(name, std::ios::binary);
@@ -315,7 +288,7 @@ TEST(OptionsDialog, ShippedUpperCaseActsOnlyFromTheFirstOpening) {
 }
 
 TEST(OptionsDialog, CopyOutcomeTextsLastUntilTheDialogCloses) {
-    TScratchDirectory scratch; // no Numora.exe here
+    TScratchDirectory scratch("numora-opt"); // no Numora.exe here
     TGuiHarness gui;
     ASSERT_TRUE(OpenOptions(gui));
     const TLabelAndButton failed{"Cannot create file if Numora2.exe is running!",

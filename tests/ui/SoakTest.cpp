@@ -8,6 +8,7 @@
 // its length. The default length suits the ctest time limit; a long run, e.g.
 // NUMORA_SOAK_STEPS=20000, goes straight to the test binary.
 #include "tests/ui/GuiHarness.h"
+#include "tests/ui/ScratchDirectory.h"
 
 #include "app/ConverterState.h"
 #include "app/Unit1.h"
@@ -417,34 +418,6 @@ class TWatchdog {
 
 // ---- The soak ----
 
-// A scratch working directory holding a program file with a settings block,
-// so that copy attempts can succeed; the old directory comes back at the end.
-class TScratchDirectory {
-  public:
-    TScratchDirectory() : old_(std::filesystem::current_path()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "numora-soak-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) {
-            path_ = made;
-            std::filesystem::current_path(path_);
-        } else {
-            ADD_FAILURE() << "no scratch directory";
-        }
-    }
-    ~TScratchDirectory() {
-        std::filesystem::current_path(old_);
-        if (!path_.empty()) {
-            std::filesystem::remove_all(path_);
-        }
-    }
-    TScratchDirectory(const TScratchDirectory&) = delete;
-    TScratchDirectory& operator=(const TScratchDirectory&) = delete;
-
-  private:
-    std::filesystem::path old_;
-    std::filesystem::path path_;
-};
-
 constexpr std::size_t kBlockAt = 0x50000 + 10;
 
 // A program image: a decoy marker before the scan start, the real block past it.
@@ -703,6 +676,21 @@ class TSoak {
 
     // Dialogs closed by the step's input; the About dialog's closing shows
     // the value again.
+    // The window manager's two ways out of a dialog: its close box, and
+    // Alt+F4 (which the library handles, as the test servers run no window
+    // manager).
+    void CloseBox(TForm* form, const std::string& dialog, TTop top, TExpect& expect) {
+        Note("close box of " + dialog);
+        gui_.SendCloseRequest(form);
+        ClosedTo(top, expect);
+    }
+
+    void AltF4(const std::string& dialog, TTop top, TExpect& expect) {
+        Note("Alt+F4 in " + dialog);
+        gui_.Key("F4", "alt");
+        ClosedTo(top, expect);
+    }
+
     void ClosedTo(TTop top, TExpect& expect) {
         TTop was = top_;
         top_ = top;
@@ -953,13 +941,9 @@ class TSoak {
             ClickInside(Form2->Button1, "About Done!");
             AboutButton(Form2->Button1, expect);
         } else if (r < 50) {
-            Note("close box of the About dialog");
-            gui_.SendCloseRequest(Form2);
-            ClosedTo(kMain, expect);
+            CloseBox(Form2, "the About dialog", kMain, expect);
         } else if (r < 57) {
-            Note("Alt+F4 in the About dialog");
-            gui_.Key("F4", "alt");
-            ClosedTo(kMain, expect);
+            AltF4("the About dialog", kMain, expect);
         } else if (r < 80) {
             static const char* const keys[] = {"Escape", "Tab", "Tab", "Return", "space"};
             std::string key = random_.Pick(keys);
@@ -1037,13 +1021,9 @@ class TSoak {
                                                 : "create copy (no Numora.exe)");
             });
         } else if (r < 60) {
-            Note("close box of the Options dialog");
-            gui_.SendCloseRequest(Form3);
-            ClosedTo(kAbout, expect);
+            CloseBox(Form3, "the Options dialog", kAbout, expect);
         } else if (r < 64) {
-            Note("Alt+F4 in the Options dialog");
-            gui_.Key("F4", "alt");
-            ClosedTo(kAbout, expect);
+            AltF4("the Options dialog", kAbout, expect);
         } else if (r < 86) {
             static const char* const keys[] = {"Escape", "Tab", "Tab", "Return", "space", "space"};
             std::string key = random_.Pick(keys);
@@ -1126,13 +1106,9 @@ class TSoak {
                  std::to_string(y));
             gui_.ClickControl(Form4->PageControl1, x, y);
         } else if (r < 82) {
-            Note("close box of the Keys dialog");
-            gui_.SendCloseRequest(Form4);
-            ClosedTo(kMain, expect);
+            CloseBox(Form4, "the Keys dialog", kMain, expect);
         } else if (r < 92) {
-            Note("Alt+F4 in the Keys dialog");
-            gui_.Key("F4", "alt");
-            ClosedTo(kMain, expect);
+            AltF4("the Keys dialog", kMain, expect);
         } else {
             std::string text = RandomTyping(random_, random_.Between(1, 4), false);
             Note("type " + Quoted(text) + " in the Keys dialog");
@@ -1234,7 +1210,7 @@ TEST(Soak, RandomInputNeverBreaksTheProgramOrItsConversions) {
     SetShippedSettings(settings);
 
     auto started = std::chrono::steady_clock::now();
-    TScratchDirectory scratch;
+    TScratchDirectory scratch("numora-soak");
     {
         const std::vector<char> image = FixtureImage();
         std::ofstream out("Numora.exe", std::ios::binary);

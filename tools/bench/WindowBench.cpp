@@ -25,6 +25,8 @@
 // before and after the key must differ, so a key that went nowhere is caught.
 //
 // NUMORA_BENCH_TRACE=1 prints every damage rectangle after the timed key.
+#include "tests/support/Xvfb.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -104,44 +106,6 @@ double NowMs() {
 int IgnoreXError(Display*, XErrorEvent*) {
     // The program under test may be gone already when its window is looked at.
     return 0;
-}
-
-pid_t StartXvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return -1;
-    }
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDERR_FILENO);
-        std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-noreset",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    // Xvfb writes the display number it chose once it accepts connections.
-    char number[32] = {};
-    std::size_t got = 0;
-    while (got < sizeof number - 1 && !std::strchr(number, '\n')) {
-        ssize_t n = read(fds[0], number + got, sizeof number - 1 - got);
-        if (n <= 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    close(fds[0]);
-    if (got == 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        return -1;
-    }
-    char name[32];
-    std::snprintf(name, sizeof name, ":%d", std::atoi(number));
-    setenv("DISPLAY", name, 1);
-    return pid;
 }
 
 // Next event, or false once the deadline has passed.

@@ -148,16 +148,15 @@ class TSliceProof {
             ReadBack(value, kGroupedLayout, "Decimal", grouped_.decimal, state_.DecimalText,
                      DecimalTextToValue);
         }
-        for (const auto& [layout, boxes] : {std::pair{kPlainLayout, &plain_},
-                                            std::pair{kGroupedLayout, &grouped_}}) {
+        for (const auto& [layout, boxes] :
+             {std::pair{kPlainLayout, &plain_}, std::pair{kGroupedLayout, &grouped_}}) {
             ReadBack(value, layout, "Hex", boxes->hex, state_.HexText, HexTextToValue);
             // A text without letters is the same in both cases.
             if (boxes->hexUpper.View() != boxes->hex.View()) {
                 ReadBack(value, layout, "Hex (upper case)", boxes->hexUpper, state_.HexText,
                          HexTextToValue);
             }
-            ReadBack(value, layout, "Binary", boxes->binary, state_.BinaryText,
-                     BinaryTextToValue);
+            ReadBack(value, layout, "Binary", boxes->binary, state_.BinaryText, BinaryTextToValue);
         }
 
         if (IsMixedLayoutSample(value)) {
@@ -257,8 +256,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const unsigned threadCount = std::max(2U, std::thread::hardware_concurrency());
-    std::cout << "Reading back " << limit << " values in every layout on " << threadCount << " threads"
-              << std::endl;
+    std::cout << "Reading back " << limit << " values in every layout on " << threadCount
+              << " threads" << std::endl;
 
     const auto start = std::chrono::steady_clock::now();
     std::vector<TSliceResult> results(threadCount);
