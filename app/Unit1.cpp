@@ -2,6 +2,7 @@
 
 #include "app/BoxSteps.h"
 #include "app/ConverterState.h"
+#include "app/MakerAddress.h"
 #include "reference/Unit2.h"
 #include "settings/LoadSettings.h"
 

@@ -29,5 +29,3 @@ class TForm1 : public TForm {
 };
 
 extern TForm1* Form1;
-
-inline constexpr const char* kMakerAddress = "www.numora.example";

@@ -1,43 +1,61 @@
-# The class library: public headers in vcl/, FLTK only in vcl/fltk/.
-find_path(FLTK_INCLUDE_DIR FL/Fl.H REQUIRED)
-find_library(FLTK_BASE_LIBRARY fltk REQUIRED)
-find_package(X11 REQUIRED)
-find_library(FONTCONFIG_LIBRARY fontconfig REQUIRED)
-
-add_library(vcl STATIC
+# The class library: every rule in vcl/*.cpp, a thin backend below it.
+set(VCL_SOURCES
+  vcl/ComCtrls.cpp
+  vcl/Controls.cpp
   vcl/ExceptionBox.cpp
+  vcl/ExceptionBoxText.cpp
+  vcl/ExtCtrls.cpp
+  vcl/Forms.cpp
   vcl/Picture.cpp
-  vcl/fltk/ComCtrls.cpp
-  vcl/fltk/Controls.cpp
-  vcl/fltk/ExtCtrls.cpp
-  vcl/fltk/Forms.cpp
-  vcl/fltk/StdCtrls.cpp
-  vcl/fltk/Support.cpp
+  vcl/StdCtrls.cpp
 )
+
+if(NUMORA_BACKEND STREQUAL "fltk")
+  find_path(FLTK_INCLUDE_DIR FL/Fl.H REQUIRED)
+  find_library(FLTK_BASE_LIBRARY fltk REQUIRED)
+  find_package(X11 REQUIRED)
+  find_library(FONTCONFIG_LIBRARY fontconfig REQUIRED)
+  add_library(vcl STATIC ${VCL_SOURCES}
+    vcl/fltk/ComCtrls.cpp
+    vcl/fltk/Controls.cpp
+    vcl/fltk/ExtCtrls.cpp
+    vcl/fltk/Forms.cpp
+    vcl/fltk/StdCtrls.cpp
+    vcl/fltk/Support.cpp
+  )
+  target_include_directories(vcl SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
+  target_link_libraries(vcl PRIVATE ${FLTK_BASE_LIBRARY} ${FONTCONFIG_LIBRARY} ${X11_LIBRARIES})
+else()
+  include(${CMAKE_SOURCE_DIR}/cmake/Win32Backend.cmake)
+endif()
 target_include_directories(vcl PUBLIC ${CMAKE_SOURCE_DIR})
-target_include_directories(vcl SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
-target_link_libraries(vcl PRIVATE ${FLTK_BASE_LIBRARY} ${FONTCONFIG_LIBRARY} ${X11_LIBRARIES})
 
 # The program's windows and the steps that tie them to the core.
 add_library(numora_program STATIC
   app/BoxSteps.cpp
+  app/ConverterState.cpp
   app/EntryPoint.cpp
   app/ProgramIcon.cpp
   app/Unit1.cpp
   reference/Unit2.cpp
   reference/Unit4.cpp
   settings/LoadSettings.cpp
+  settings/PersonalisedCopy.cpp
   settings/Unit3.cpp
 )
 target_link_libraries(numora_program PUBLIC numora_core vcl)
 
-add_executable(Numora.exe app/main.cpp)
-target_link_libraries(Numora.exe PRIVATE numora_program)
+if(WIN32)
+  include(${CMAKE_SOURCE_DIR}/cmake/Windows.cmake)
+else()
+  add_executable(Numora.exe app/main.cpp)
+  target_link_libraries(Numora.exe PRIVATE numora_program)
+endif()
 
 # The program file must stay under 700,000 bytes for the personalised copy.
 # Debug information and symbols go to a file of its own beside it, where
 # gdb finds them.
-if(CMAKE_BUILD_TYPE MATCHES "Debug|RelWithDebInfo")
+if(NOT WIN32 AND CMAKE_BUILD_TYPE MATCHES "Debug|RelWithDebInfo")
   add_custom_command(TARGET Numora.exe POST_BUILD
     COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:Numora.exe> $<TARGET_FILE:Numora.exe>.debug
     COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=$<TARGET_FILE:Numora.exe>.debug

@@ -4,7 +4,12 @@ include(GoogleTest)
 
 # Pure tests: no display needed.
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
-add_executable(numora_unit_tests ${UNIT_TEST_SOURCES})
+# The converter state and the program's copy step are the program's, not
+# the core's; the tests of the copy writer and the error box's text need them.
+add_executable(numora_unit_tests ${UNIT_TEST_SOURCES}
+  ${CMAKE_SOURCE_DIR}/app/ConverterState.cpp
+  ${CMAKE_SOURCE_DIR}/settings/PersonalisedCopy.cpp
+  ${CMAKE_SOURCE_DIR}/vcl/ExceptionBoxText.cpp)
 target_link_libraries(numora_unit_tests PRIVATE numora_core GTest::gtest GTest::gtest_main)
 if(TARGET Numora.exe)
   add_dependencies(numora_unit_tests Numora.exe)

@@ -4,10 +4,18 @@ add_library(numora_test_display STATIC tests/support/PrivateDisplay.cpp tests/su
 target_include_directories(numora_test_display PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(numora_test_display PUBLIC GTest::gtest)
 
+# The test driver of the backend: real X input through XTest, an input
+# marker, work run on the GUI thread. Linked into the tests only.
+add_library(numora_test_driver STATIC vcl/fltk/testing/XTestDriver.cpp)
+target_include_directories(numora_test_driver PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(numora_test_driver SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
+target_link_libraries(numora_test_driver PUBLIC vcl PRIVATE ${FLTK_BASE_LIBRARY} ${XTST_LIBRARY}
+                      ${X11_LIBRARIES})
+
 file(GLOB UI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/ui/*.cpp)
 add_executable(numora_ui_tests ${UI_TEST_SOURCES})
-target_link_libraries(numora_ui_tests PRIVATE numora_program numora_test_display
-                      ${XTST_LIBRARY} ${X11_LIBRARIES} pthread)
+target_link_libraries(numora_ui_tests PRIVATE numora_program numora_test_driver
+                      numora_test_display pthread)
 gtest_discover_tests(numora_ui_tests DISCOVERY_TIMEOUT 30
                      PROPERTIES TIMEOUT 120
                      ENVIRONMENT NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots)

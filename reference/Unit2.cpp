@@ -1,6 +1,7 @@
 #include "reference/Unit2.h"
 
 #include "app/BoxSteps.h"
+#include "app/MakerAddress.h"
 #include "app/ProgramIcon.h"
 #include "app/Unit1.h"
 #include "reference/Unit4.h"

@@ -21,13 +21,6 @@ std::int32_t FindSettingsBlock(const unsigned char* image, std::int32_t length,
 // five settings at P + 11 .. P + 15 and writes targetPath. Returns true when
 // targetPath now holds the whole patched image. On every failure targetPath is
 // left exactly as it was and no partial or temporary file remains.
-bool WritePersonalisedCopy(const char* sourcePath, const char* targetPath, const char (&settings)[5],
-                           const char (&marker)[kMarkerLength], unsigned char* imageBuffer,
-                           std::size_t imageBufferSize);
-
-// The program's own attempt: Numora.exe to Numora2.exe in the current
-// directory, with ConverterState.WorkingSettings, through ImageBuffer. Sets
-// ConverterState.CopyFailed to 1 or 0.
-void CreatePersonalisedCopy();
-
-extern unsigned char ImageBuffer[kImageBufferSize];
+bool WritePersonalisedCopy(const char* sourcePath, const char* targetPath,
+                           const char (&settings)[5], const char (&marker)[kMarkerLength],
+                           unsigned char* imageBuffer, std::size_t imageBufferSize);

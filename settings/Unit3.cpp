@@ -3,7 +3,7 @@
 #include "app/ConverterState.h"
 #include "app/Unit1.h"
 #include "reference/Unit2.h"
-#include "settings/CopyWriter.h"
+#include "settings/PersonalisedCopy.h"
 
 TForm3* Form3 = nullptr;
 

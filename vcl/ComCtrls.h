@@ -16,6 +16,18 @@ class TPageControl : public TWinControl {
     TRect PageArea() const;
     // Screen rectangle of page index's tab, for pointing at it.
     TRect TabRect(int index) const;
+
+    // Backend events. A key pressed while the tabs have the focus: true when
+    // the page control took it.
+    bool NativeKeyDown(WORD key, TShiftState shift);
+    // The user picked a page by its tab; the backend shows it already.
+    void NativePageSelected(TTabSheet* page);
+
+  private:
+    friend class TTabSheet;
+    void AddPage(TTabSheet* page);
+    std::vector<TTabSheet*> pages_;
+    TTabSheet* activePage_ = nullptr;
 };
 
 class TTabSheet : public TWinControl {

@@ -62,9 +62,15 @@ class TControl : public TObject {
 
     TNativeWidget* Native() const { return native_; }
 
+    // Backend events.
+    void NativeFocusGained();
+
   protected:
+    // Takes ownership of the backend's widget and gives it the control's state.
     void SetNative(TNativeWidget* native);
     virtual void FontChanged();
+    // Passes the colour the control shows down to its widget and its children's.
+    void ApplyColor();
 
   private:
     TWinControl* parent_ = nullptr;

@@ -2,18 +2,12 @@
 // looks and behaves like every other form: modal, stop icon, one OK button.
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/Native.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>
-
-std::string ExceptionBoxText(const std::string& message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
-        return message + ".";
-    }
-    return message;
-}
 
 namespace {
 
@@ -80,13 +74,16 @@ void TApplication::ShowException(const std::exception* error) {
     } else if (error) {
         message = error->what();
     }
-    TExceptionForm box(Title, ExceptionBoxText(message));
-    TForm* outer = exceptionBox_;
-    exceptionBox_ = &box;
+    const std::string text = ExceptionBoxText(message);
     bool wasTerminated = terminated_;
     // The box must show even while the program is ending.
     terminated_ = false;
-    box.ShowModal();
+    if (!Native::ShowErrorBox(Title, text)) {
+        TExceptionForm box(Title, text);
+        TForm* outer = exceptionBox_;
+        exceptionBox_ = &box;
+        box.ShowModal();
+        exceptionBox_ = outer;
+    }
     terminated_ = wasTerminated || terminated_;
-    exceptionBox_ = outer;
 }

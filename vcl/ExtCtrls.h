@@ -51,10 +51,7 @@ enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightL
 class TBevel : public TControl {
   public:
     explicit TBevel(TControl* owner);
-    void SetStyle(TBevelCut style) {
-        style_ = style;
-        Repaint();
-    }
+    void SetStyle(TBevelCut style);
     TBevelCut Style() const { return style_; }
 
   private:

@@ -41,6 +41,8 @@ class TForm : public TWinControl {
     void Show();
     void Hide();
     bool Active() const;
+    // Visible, and its window is on the screen.
+    bool Showing() const;
     bool HasBeenShown() const { return shownBefore_; }
     // Screen position of the window frame's client area.
     TPoint ScreenPosition() const;
@@ -49,15 +51,30 @@ class TForm : public TWinControl {
     TNotifyEvent OnCreate;
     TNotifyEvent OnActivate;
     TCloseEvent OnClose;
-    // Runs each time the form has painted itself.
+    // Runs after the form has painted itself, once the paint is over.
     TNotifyEvent OnPaint;
 
     // Used by the library itself.
     void DoCreate();
     void Activate();
     void DoClose();
+    // The control that had the focus last, given back on activation.
+    TControl* ActiveControl() const { return activeControl_; }
+    void SetActiveControl(TControl* control) { activeControl_ = control; }
+
+    // Backend events.
+    // The close box, the system menu's Close or the window manager's close.
+    void NativeCloseRequest();
+    // The window got the keyboard focus from the window system.
+    void NativeActivated();
+    // A key pressed in the form before any control sees it: true when the
+    // form took it (Tab, Shift+Tab, Alt+F4).
+    bool NativeFormKey(WORD key, TShiftState shift);
+    // The window has painted; OnPaint runs once the paint is over.
+    void NativePainted();
 
   private:
+    TControl* activeControl_ = nullptr;
     TFormBorderStyle borderStyle_ = bsSizeable;
     unsigned borderIcons_ = biSystemMenu | biMinimize | biMaximize;
     TPosition position_ = poDesigned;
@@ -99,6 +116,10 @@ class TApplication : public TObject {
     const std::vector<TForm*>& Forms() const { return forms_; }
     // The error box while it is showing, else nullptr.
     TForm* ExceptionBox() const { return exceptionBox_; }
+    // The innermost form shown modally, else nullptr.
+    TForm* ModalForm() const;
+    // Runs the OnPaint events of forms that have painted since last time.
+    void RunPaintEvents();
 
   private:
     void AddForm(TForm* form);
@@ -108,6 +129,9 @@ class TApplication : public TObject {
 };
 
 extern TApplication* Application;
+
+// Runs an event handler through the application's exception handling.
+void RunHandler(const std::function<void()>& handler);
 
 // The text the error box shows for a message: a full stop is added when the
 // message is not empty and its last character's code is above that of ".".

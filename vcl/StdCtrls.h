@@ -5,6 +5,9 @@
 
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
+// text with every ASCII letter in charCase.
+std::string ApplyCharCase(std::string text, TEditCharCase charCase);
+
 class TEdit : public TWinControl {
   public:
     explicit TEdit(TControl* owner);
@@ -26,6 +29,12 @@ class TEdit : public TWinControl {
     TNotifyEvent OnClick;
     TKeyEvent OnKeyDown;
 
+    // Backend events. A key pressed while the box has the focus, before the
+    // box acts on it: true when the box should go on and act on it.
+    bool NativeKeyDown(WORD key, TShiftState shift);
+    // The left mouse button released over the box.
+    void NativeClick();
+
   private:
     int maxLength_ = 0;
     TEditCharCase charCase_ = ecNormal;
@@ -46,6 +55,9 @@ class TCheckBox : public TWinControl {
     // Runs OnClick whenever the state changes, by the user or by the program.
     void SetChecked(bool checked);
     TNotifyEvent OnClick;
+
+    // Backend event: the user changed the box to checked.
+    void NativeToggled(bool checked);
 
   private:
     bool checked_ = false;

@@ -1,19 +1,19 @@
 // Runs the real program in this process on a GUI thread and drives it with
-// real X input events (XTest) from the test thread. One program per process:
-// ctest runs every test in a process of its own.
+// real input events from the test thread, through the backend's test
+// driver. One program per process: ctest runs every test in a process of
+// its own.
 #pragma once
 
-#include "vcl/Testing.h"
+#include "tests/driver/TestDriver.h"
 #include "vcl/Vcl.h"
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <type_traits>
-
-struct _XDisplay;
 
 class TGuiHarness {
   public:
@@ -21,13 +21,14 @@ class TGuiHarness {
     explicit TGuiHarness(void (*createForms)() = nullptr);
     ~TGuiHarness();
 
-    // Runs work on the GUI thread and gives back its result.
+    // Runs work on the GUI thread and gives back its result. Work that
+    // cannot run because the program has ended fails the test.
     template <class F> auto Gui(F work) -> std::invoke_result_t<F> {
         if constexpr (std::is_void_v<std::invoke_result_t<F>>) {
-            RunOnGuiThread(work);
+            RunOrFail(work);
         } else {
             std::invoke_result_t<F> result{};
-            RunOnGuiThread([&] { result = work(); });
+            RunOrFail([&] { result = work(); });
             return result;
         }
     }
@@ -42,7 +43,7 @@ class TGuiHarness {
     void MoveTo(int x, int y);
     void Click(int x, int y, int button = 1);
     void ClickControl(TControl* control, int dx = -1, int dy = -1);
-    // A key by X keysym name ("Return", "Tab", "a"), with modifiers
+    // A key by its X keysym name ("Return", "Tab", "a"), with modifiers
     // ("ctrl", "shift", "alt") held around it.
     void Key(const std::string& keysymName, const std::string& modifiers = "");
     // Types ASCII text key by key.
@@ -53,7 +54,7 @@ class TGuiHarness {
     void MoveWindow(TForm* form, int x, int y);
     // What a window manager sends when the close box is clicked.
     void SendCloseRequest(TForm* form);
-    // Gives the X keyboard focus to the form's window.
+    // Gives the keyboard focus to the form's window.
     void FocusForm(TForm* form);
     // Takes a picture of the screen.
     void Screenshot(const std::string& path);
@@ -67,12 +68,10 @@ class TGuiHarness {
     TPoint CentreOf(TControl* control);
 
   private:
-    void KeyCode(unsigned keycode, bool press);
-    _XDisplay* display_ = nullptr;
-    std::thread gui_;
-    unsigned long markerWindow_ = 0;
-    long markerSerial_ = 0;
+    void RunOrFail(const std::function<void()>& work);
     std::atomic<bool> ended_{false};
+    std::unique_ptr<TTestDriver> driver_;
+    std::thread gui_;
     std::atomic<int> exitCode_{-1};
 };
 

@@ -62,13 +62,13 @@ bool Checked(TGuiHarness& gui, TCheckBox* TForm3::*box) {
 }
 
 bool Shown(TGuiHarness& gui, TForm* form) {
-    return gui.Gui([form] { return form->Visible() && NativeWindowId(form) != 0; });
+    return gui.Gui([form] { return form->Showing(); });
 }
 
 // Waits until a dialog opened by a click is on screen, so the next input
 // reaches it.
 bool WaitShown(TGuiHarness& gui, TForm* form) {
-    bool shown = gui.WaitUntil([form] { return form->Visible() && NativeWindowId(form) != 0; });
+    bool shown = gui.WaitUntil([form] { return form->Showing(); });
     gui.Settle();
     return shown;
 }

@@ -287,7 +287,7 @@ TSnapshot TakeSnapshot() {
     TForm* forms[] = {Form1, Form2, Form3, Form4};
     for (int f = 1; f <= 4; ++f) {
         TForm* form = forms[f - 1];
-        s.Showing[static_cast<std::size_t>(f)] = form->Visible() && NativeWindowId(form) != 0;
+        s.Showing[static_cast<std::size_t>(f)] = form->Showing();
         for (TControl* c : form->TabList()) {
             if (c->Focused()) {
                 s.Focus = c;
@@ -655,7 +655,7 @@ class TSoak {
     void Opened(TTop top, TExpect& expect) {
         TForm* form = FormOf(top);
         top_ = top;
-        if (!gui_.WaitUntil([form] { return form->Visible() && NativeWindowId(form) != 0; })) {
+        if (!gui_.WaitUntil([form] { return form->Showing(); })) {
             Fail(FormName(top) + " did not open");
             return;
         }

@@ -1,5 +1,6 @@
 #include "settings/CopyWriter.h"
 #include "app/ConverterState.h"
+#include "settings/PersonalisedCopy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-// Panel, image and bevel on FLTK.
+// Panel, image and bevel widgets on FLTK.
 #include "vcl/ExtCtrls.h"
-#include "vcl/fltk/Native.h"
+#include "vcl/fltk/FltkWidget.h"
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_RGB_Image.H>
@@ -22,9 +22,9 @@ void DrawBevelEdge(int x, int y, int w, int h, TBevelCut cut) {
     fl_yxline(x + w - 1, y, y + h - 1);
 }
 
-class TNativePanel : public Fl_Group {
+class TPanelWidget : public Fl_Group {
   public:
-    explicit TNativePanel(TPanel* panel) : Fl_Group(0, 0, 10, 10), panel_(panel) { end(); }
+    explicit TPanelWidget(TPanel* panel) : Fl_Group(0, 0, 10, 10), panel_(panel) { end(); }
 
     void draw() override {
         if (damage() & ~FL_DAMAGE_CHILD) {
@@ -47,10 +47,10 @@ class TNativePanel : public Fl_Group {
     TPanel* panel_;
 };
 
-class TNativeImage : public Fl_Box {
+class TImageWidget : public Fl_Box {
   public:
-    TNativeImage() : Fl_Box(0, 0, 10, 10) { box(FL_NO_BOX); }
-    ~TNativeImage() override { delete picture_; }
+    TImageWidget() : Fl_Box(0, 0, 10, 10) { box(FL_NO_BOX); }
+    ~TImageWidget() override { delete picture_; }
 
     void SetPicture(const TPicture& picture) {
         delete picture_;
@@ -80,9 +80,17 @@ class TNativeImage : public Fl_Box {
     Fl_RGB_Image* picture_ = nullptr;
 };
 
-class TNativeBevel : public Fl_Box {
+class TFltkImage : public TFltkWidget {
   public:
-    explicit TNativeBevel(TBevel* bevel) : Fl_Box(0, 0, 10, 10), bevel_(bevel) { box(FL_NO_BOX); }
+    explicit TFltkImage(TControl* image) : TFltkWidget(image, new TImageWidget()) {}
+    void SetPicture(const TPicture& picture) override {
+        static_cast<TImageWidget*>(Widget)->SetPicture(picture);
+    }
+};
+
+class TBevelWidget : public Fl_Box {
+  public:
+    explicit TBevelWidget(TBevel* bevel) : Fl_Box(0, 0, 10, 10), bevel_(bevel) { box(FL_NO_BOX); }
 
     void draw() override {
         // A two-pixel bevel is an etched line: shadow left or top, highlight
@@ -105,27 +113,14 @@ class TNativeBevel : public Fl_Box {
 
 } // namespace
 
-TPanel::TPanel(TControl* owner) : TWinControl(owner) {
-    SetNative(new TNativeWidget(this, new TNativePanel(this)));
+TFltkWidget* CreateFltkPanel(TControl* control) {
+    return new TFltkWidget(control, new TPanelWidget(static_cast<TPanel*>(control)));
 }
 
-void TPanel::SetBevels(TBevelCut outer, TBevelCut inner, int width) {
-    bevelOuter_ = outer;
-    bevelInner_ = inner;
-    bevelWidth_ = width;
-    Native()->Widget->redraw();
+TFltkWidget* CreateFltkImage(TControl* control) {
+    return new TFltkImage(control);
 }
 
-TImage::TImage(TControl* owner) : TControl(owner) {
-    SetNative(new TNativeWidget(this, new TNativeImage()));
-}
-
-void TImage::SetPicture(const TPicture& picture) {
-    picture_ = picture;
-    static_cast<TNativeImage*>(Native()->Widget)->SetPicture(picture_);
-    SetBounds(Left(), Top(), picture.Width, picture.Height);
-}
-
-TBevel::TBevel(TControl* owner) : TControl(owner) {
-    SetNative(new TNativeWidget(this, new TNativeBevel(this)));
+TFltkWidget* CreateFltkBevel(TControl* control) {
+    return new TFltkWidget(control, new TBevelWidget(static_cast<TBevel*>(control)));
 }

@@ -1,7 +1,7 @@
-// Edit box, push button, check box, label and group box on FLTK.
+// Edit box, push button, check box, label and group box widgets on FLTK.
 #include "vcl/StdCtrls.h"
 #include "vcl/Forms.h"
-#include "vcl/fltk/Native.h"
+#include "vcl/fltk/FltkWidget.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -10,78 +10,41 @@
 #include <FL/Fl_Input.H>
 #include <FL/fl_draw.H>
 
-#include <cctype>
 #include <climits>
 
 namespace {
 
-std::string InCase(std::string text, TEditCharCase charCase) {
-    for (char& c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (charCase == ecUpperCase) {
-            c = static_cast<char>(std::toupper(byte));
-        } else if (charCase == ecLowerCase) {
-            c = static_cast<char>(std::tolower(byte));
-        }
-    }
-    return text;
-}
-
-bool IsLoneModifier() {
-    int key = Fl::event_key();
-    return key == FL_Shift_L || key == FL_Shift_R || key == FL_Control_L || key == FL_Control_R ||
-           key == FL_Alt_L || key == FL_Alt_R || key == FL_Meta_L || key == FL_Meta_R ||
-           key == FL_Caps_Lock || key == FL_Num_Lock;
-}
-
-bool IsEnterKey() {
-    return Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter;
-}
-
-class TNativeEdit : public Fl_Input {
+class TEditWidget : public Fl_Input {
   public:
-    explicit TNativeEdit(TEdit* edit) : Fl_Input(0, 0, 10, 10), edit_(edit) {
+    explicit TEditWidget(TEdit* edit) : Fl_Input(0, 0, 10, 10), edit_(edit) {
+        // Enter would otherwise move the focus on.
         when(FL_WHEN_NEVER);
         box(FL_DOWN_BOX);
-        color(ToFlColor(clWindow));
     }
 
     int handle(int event) override {
         switch (event) {
-        case FL_KEYBOARD: {
+        case FL_KEYBOARD:
+            // FLTK offers keys to widgets without the focus too.
             if (Fl::focus() != this) {
                 break;
             }
-            // A modifier pressed on its own is part of the chord that follows
-            // (Shift of Shift+Tab), not a key given to the box.
-            if (IsLoneModifier()) {
-                return Fl_Input::handle(event);
-            }
-            // The key handler sees the key before the box acts on it.
-            WORD original = VirtualKeyOfEvent();
-            WORD key = original;
-            if (edit_->OnKeyDown) {
-                RunHandler([&] { edit_->OnKeyDown(edit_, key, ShiftOfEvent()); });
-            }
-            if (original != 0 && key == 0) {
+            if (!edit_->NativeKeyDown(VirtualKeyOfEvent(), ShiftOfEvent())) {
                 return 1;
             }
-            if (IsEnterKey()) {
-                return 1; // not a focus move and not a character
-            }
             return WithCaseApplied(event);
-        }
         case FL_PASTE:
             return WithCaseApplied(event);
         case FL_RELEASE: {
             int result = Fl_Input::handle(event);
-            if (Fl::event_button() == FL_LEFT_MOUSE && Fl::event_inside(this) && edit_->OnClick) {
-                RunHandler([this] { edit_->OnClick(edit_); });
+            // A release arrives even when the button went up elsewhere.
+            if (Fl::event_button() == FL_LEFT_MOUSE && Fl::event_inside(this)) {
+                edit_->NativeClick();
             }
             return result;
         }
         case FL_FOCUS:
-            NoteFocus(edit_);
+            edit_->NativeFocusGained();
             break;
         default:
             break;
@@ -90,11 +53,15 @@ class TNativeEdit : public Fl_Input {
     }
 
   private:
+    // Fl_Input_::replace is not virtual: the incoming text is put in the
+    // box's case before the base handler inserts it, so undo and the caret
+    // stay right.
     int WithCaseApplied(int event) {
         if (edit_->CharCase() == ecNormal || Fl::e_length == 0) {
             return Fl_Input::handle(event);
         }
-        std::string converted = InCase(std::string(Fl::e_text, Fl::e_length), edit_->CharCase());
+        std::string converted = ApplyCharCase(
+            std::string(Fl::e_text, static_cast<std::size_t>(Fl::e_length)), edit_->CharCase());
         char* saved = Fl::e_text;
         Fl::e_text = converted.data();
         int result = Fl_Input::handle(event);
@@ -105,20 +72,40 @@ class TNativeEdit : public Fl_Input {
     TEdit* edit_;
 };
 
-TNativeEdit* EditWidget(const TEdit* edit) {
-    return static_cast<TNativeEdit*>(edit->Native()->Widget);
-}
-
-class TNativeButton : public Fl_Button {
+class TFltkEdit : public TFltkWidget {
   public:
-    explicit TNativeButton(TButton* button) : Fl_Button(0, 0, 10, 10), button_(button) {
+    explicit TFltkEdit(TEdit* edit) : TFltkWidget(edit, new TEditWidget(edit)) {}
+    Fl_Input* Input() const { return static_cast<Fl_Input*>(Widget); }
+
+    void SetText(const std::string& text) override { Input()->value(text.c_str()); }
+    std::string Text() const override { return Input()->value(); }
+    void SetFont(const TFont& font) override {
+        TFltkWidget::SetFont(font);
+        Input()->textfont(ToFlFont(font.Name(), font.Style()));
+        Input()->textsize(font.Height());
+        Input()->textcolor(ToFlColor(font.Color()));
+    }
+    void SetSelection(int anchor, int caret) override { Input()->position(caret, anchor); }
+    void Selection(int& anchor, int& caret) const override {
+        anchor = Input()->mark();
+        caret = Input()->position();
+    }
+    // maximum_size limits typing and pasting, not value().
+    void SetMaxLength(int maxLength) override {
+        Input()->maximum_size(maxLength > 0 ? maxLength : INT_MAX);
+    }
+};
+
+class TButtonWidget : public Fl_Button {
+  public:
+    explicit TButtonWidget(TButton* button) : Fl_Button(0, 0, 10, 10), button_(button) {
         callback([](Fl_Widget*, void* data) { static_cast<TButton*>(data)->Click(); }, button);
         clear_flag(SHORTCUT_LABEL);
     }
 
     int handle(int event) override {
-        // Enter and Space click at once. FLTK's own Space handling shows the
-        // press on a timer, and a mouse click landing while it runs is lost.
+        // Fl_Button ignores Enter, and its own Space shows the press on a
+        // timer during which a mouse click is lost: both click at once.
         bool plain = !Fl::event_state(FL_SHIFT | FL_CTRL | FL_ALT | FL_META);
         if (event == FL_KEYBOARD && Fl::focus() == this &&
             (IsEnterKey() || (Fl::event_key() == ' ' && plain))) {
@@ -126,7 +113,7 @@ class TNativeButton : public Fl_Button {
             return 1;
         }
         if (event == FL_FOCUS) {
-            NoteFocus(button_);
+            button_->NativeFocusGained();
         }
         return Fl_Button::handle(event);
     }
@@ -135,15 +122,17 @@ class TNativeButton : public Fl_Button {
     TButton* button_;
 };
 
-class TNativeCheckBox : public Fl_Check_Button {
+class TCheckBoxWidget : public Fl_Check_Button {
   public:
-    explicit TNativeCheckBox(TCheckBox* checkBox)
+    explicit TCheckBoxWidget(TCheckBox* checkBox)
         : Fl_Check_Button(0, 0, 10, 10), checkBox_(checkBox) {
         when(FL_WHEN_CHANGED);
         clear_flag(SHORTCUT_LABEL);
+        // Fires on the user's toggles only; the library turns every change
+        // of Checked into OnClick.
         callback(
             [](Fl_Widget* widget, void* data) {
-                static_cast<TCheckBox*>(data)->SetChecked(
+                static_cast<TCheckBox*>(data)->NativeToggled(
                     static_cast<Fl_Check_Button*>(widget)->value() != 0);
             },
             checkBox);
@@ -151,7 +140,7 @@ class TNativeCheckBox : public Fl_Check_Button {
 
     int handle(int event) override {
         if (event == FL_FOCUS) {
-            NoteFocus(checkBox_);
+            checkBox_->NativeFocusGained();
         }
         return Fl_Check_Button::handle(event);
     }
@@ -160,10 +149,19 @@ class TNativeCheckBox : public Fl_Check_Button {
     TCheckBox* checkBox_;
 };
 
-// Draws its text itself, so that an ampersand or an at sign stays literal.
-class TNativeLabel : public Fl_Box {
+class TFltkCheckBox : public TFltkWidget {
   public:
-    explicit TNativeLabel(TLabel* label) : Fl_Box(0, 0, 10, 10), label_(label) { box(FL_NO_BOX); }
+    explicit TFltkCheckBox(TCheckBox* checkBox)
+        : TFltkWidget(checkBox, new TCheckBoxWidget(checkBox)) {}
+    void SetChecked(bool checked) override {
+        static_cast<Fl_Check_Button*>(Widget)->value(checked ? 1 : 0);
+    }
+};
+
+// Draws its text itself, so that an ampersand or an at sign stays literal.
+class TLabelWidget : public Fl_Box {
+  public:
+    explicit TLabelWidget(TLabel* label) : Fl_Box(0, 0, 10, 10), label_(label) { box(FL_NO_BOX); }
 
     void draw() override {
         fl_color(ToFlColor(label_->EffectiveColor()));
@@ -177,9 +175,29 @@ class TNativeLabel : public Fl_Box {
     TLabel* label_;
 };
 
-class TNativeGroupBox : public Fl_Group {
+class TFltkLabel : public TFltkWidget {
   public:
-    explicit TNativeGroupBox(TGroupBox* groupBox) : Fl_Group(0, 0, 10, 10), groupBox_(groupBox) {
+    explicit TFltkLabel(TLabel* label) : TFltkWidget(label, new TLabelWidget(label)) {}
+    // The label draws its caption; no FLTK label processing.
+    void SetText(const std::string&) override { RedrawParent(); }
+    void SetBounds(int left, int top, int width, int height) override {
+        TFltkWidget::SetBounds(left, top, width, height);
+        RedrawParent();
+    }
+
+  private:
+    // Repaints what the old, perhaps wider, text covered too.
+    void RedrawParent() {
+        if (Widget->parent()) {
+            Widget->parent()->redraw();
+        }
+        Widget->redraw();
+    }
+};
+
+class TGroupBoxWidget : public Fl_Group {
+  public:
+    explicit TGroupBoxWidget(TGroupBox* groupBox) : Fl_Group(0, 0, 10, 10), groupBox_(groupBox) {
         end();
         box(FL_FLAT_BOX);
         labeltype(FL_NO_LABEL); // draw() puts the caption on the frame itself
@@ -212,130 +230,32 @@ class TNativeGroupBox : public Fl_Group {
     TGroupBox* groupBox_;
 };
 
+class TFltkGroupBox : public TFltkWidget {
+  public:
+    explicit TFltkGroupBox(TGroupBox* groupBox)
+        : TFltkWidget(groupBox, new TGroupBoxWidget(groupBox)) {}
+    void SetText(const std::string&) override { Widget->redraw(); }
+};
+
 } // namespace
 
-TEdit::TEdit(TControl* owner) : TWinControl(owner) {
-    SetNative(new TNativeWidget(this, new TNativeEdit(this)));
-    SetTabStop(true);
-    SetColor(clWindow);
-    Font().SetName("MS Sans Serif");
+TFltkWidget* CreateFltkEdit(TControl* control) {
+    return new TFltkEdit(static_cast<TEdit*>(control));
 }
 
-std::string TEdit::Text() const {
-    return EditWidget(this)->value();
+TFltkWidget* CreateFltkButton(TControl* control) {
+    auto* button = static_cast<TButton*>(control);
+    return new TFltkWidget(button, new TButtonWidget(button));
 }
 
-void TEdit::SetText(const std::string& text) {
-    EditWidget(this)->value(InCase(text, charCase_).c_str());
+TFltkWidget* CreateFltkCheckBox(TControl* control) {
+    return new TFltkCheckBox(static_cast<TCheckBox*>(control));
 }
 
-void TEdit::SetMaxLength(int maxLength) {
-    maxLength_ = maxLength;
-    EditWidget(this)->maximum_size(maxLength > 0 ? maxLength : INT_MAX);
+TFltkWidget* CreateFltkLabel(TControl* control) {
+    return new TFltkLabel(static_cast<TLabel*>(control));
 }
 
-void TEdit::SetCharCase(TEditCharCase charCase) {
-    charCase_ = charCase;
-    TNativeEdit* widget = EditWidget(this);
-    int position = widget->position();
-    int mark = widget->mark();
-    widget->value(InCase(widget->value(), charCase_).c_str());
-    widget->position(position, mark);
-}
-
-void TEdit::SelectAll() {
-    TNativeEdit* widget = EditWidget(this);
-    widget->position(widget->size(), 0);
-}
-
-int TEdit::SelStart() const {
-    TNativeEdit* widget = EditWidget(this);
-    return std::min(widget->position(), widget->mark());
-}
-
-int TEdit::SelLength() const {
-    TNativeEdit* widget = EditWidget(this);
-    return std::abs(widget->position() - widget->mark());
-}
-
-void TEdit::SetFocus() {
-    TControl::SetFocus();
-    if (autoSelect_) {
-        SelectAll();
-    }
-}
-
-TButton::TButton(TControl* owner) : TWinControl(owner) {
-    SetNative(new TNativeWidget(this, new TNativeButton(this)));
-    SetTabStop(true);
-}
-
-void TButton::Click() {
-    RunHandler([this] {
-        if (OnClick) {
-            OnClick(this);
-        }
-    });
-}
-
-TCheckBox::TCheckBox(TControl* owner) : TWinControl(owner) {
-    SetNative(new TNativeWidget(this, new TNativeCheckBox(this)));
-    SetTabStop(true);
-    SetParentColor(true);
-}
-
-void TCheckBox::SetChecked(bool checked) {
-    auto* widget = static_cast<TNativeCheckBox*>(Native()->Widget);
-    widget->value(checked ? 1 : 0);
-    if (checked == checked_) {
-        return;
-    }
-    checked_ = checked;
-    RunHandler([this] {
-        if (OnClick) {
-            OnClick(this);
-        }
-    });
-}
-
-TLabel::TLabel(TControl* owner) : TControl(owner) {
-    SetNative(new TNativeWidget(this, new TNativeLabel(this)));
-    SetParentColor(true);
-}
-
-void TLabel::SetCaption(const std::string& caption) {
-    TControl::SetCaption(caption);
-    AutoSize();
-}
-
-void TLabel::FontChanged() {
-    TControl::FontChanged();
-    AutoSize();
-}
-
-void TLabel::AutoSize() {
-    TForm* form = ParentForm();
-    if (form && !form->HasBeenShown()) {
-        return; // sized when the form first shows
-    }
-    AdjustSize();
-}
-
-void TLabel::AdjustSize() {
-    EnsureClassicFontAliases();
-    fl_font(ToFlFont(Font().Name(), Font().Style()), Font().Height());
-    int width = static_cast<int>(fl_width(Caption().c_str()) + 0.5);
-    int height = fl_height();
-    if (Width() != width || Height() != height) {
-        SetBounds(Left(), Top(), width, height);
-    }
-    // Repaint what the old, perhaps wider, text covered too.
-    if (Native()->Widget->parent()) {
-        Native()->Widget->parent()->redraw();
-    }
-}
-
-TGroupBox::TGroupBox(TControl* owner) : TWinControl(owner) {
-    SetNative(new TNativeWidget(this, new TNativeGroupBox(this)));
-    SetParentColor(true);
+TFltkWidget* CreateFltkGroupBox(TControl* control) {
+    return new TFltkGroupBox(static_cast<TGroupBox*>(control));
 }

@@ -1,9 +1,7 @@
-// Colours, fonts, key codes and handler dispatch shared by the widgets.
-#include "vcl/Forms.h"
-#include "vcl/fltk/Native.h"
+// Colours, fonts and key codes shared by the widgets.
+#include "vcl/fltk/FltkWidget.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Input_.H>
 #include <fontconfig/fontconfig.h>
 
 #include <cstring>
@@ -53,19 +51,6 @@ Fl_Font ToFlFont(const std::string& name, unsigned style) {
     return font;
 }
 
-void ApplyFont(TControl* control, Fl_Widget* widget) {
-    TFont& font = control->Font();
-    Fl_Font face = ToFlFont(font.Name(), font.Style());
-    widget->labelfont(face);
-    widget->labelsize(font.Height());
-    widget->labelcolor(ToFlColor(font.Color()));
-    if (auto* input = dynamic_cast<Fl_Input_*>(widget)) {
-        input->textfont(face);
-        input->textsize(font.Height());
-        input->textcolor(ToFlColor(font.Color()));
-    }
-}
-
 void EnsureClassicFontAliases() {
     static bool done = false;
     if (done) {
@@ -85,19 +70,6 @@ void EnsureClassicFontAliases() {
     FcInit();
     FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kAliases),
                                    FcFalse);
-}
-
-void NoteFocus(TControl* control) {
-    if (TForm* form = control->ParentForm()) {
-        extern void RememberActiveControl(TForm * form, TControl * control);
-        RememberActiveControl(form, control);
-    }
-}
-
-void RunHandler(const std::function<void()>& handler) {
-    if (handler) {
-        Application->HandleEvent(handler);
-    }
 }
 
 WORD VirtualKeyOfEvent() {
@@ -155,6 +127,12 @@ WORD VirtualKeyOfEvent() {
     case FL_Alt_L:
     case FL_Alt_R:
         return VK_MENU;
+    case FL_Meta_L:
+        return VK_LWIN;
+    case FL_Meta_R:
+        return VK_RWIN;
+    case FL_Menu:
+        return VK_APPS;
     case FL_Caps_Lock:
         return VK_CAPITAL;
     case FL_Num_Lock:
@@ -213,4 +191,8 @@ TShiftState ShiftOfEvent() {
         shift.Flags |= ssCtrl;
     }
     return shift;
+}
+
+bool IsEnterKey() {
+    return Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter;
 }

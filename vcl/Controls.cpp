@@ -1,0 +1,209 @@
+// TControl and TWinControl: parents and children, colours, focus and the
+// tab order. The widget behind a control only mirrors this state.
+#include "vcl/Controls.h"
+
+#include "vcl/ComCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Native.h"
+
+#include <algorithm>
+
+TControl::TControl(TControl*) {
+    font_.OnChange = [this] { FontChanged(); };
+}
+
+TControl::~TControl() {
+    if (TForm* form = ParentForm(); form && form->ActiveControl() == this) {
+        form->SetActiveControl(nullptr);
+    }
+    if (parent_) {
+        auto& siblings = parent_->controls_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    delete native_;
+}
+
+TWinControl::~TWinControl() {
+    // Children go first, each taking its own widget out of ours.
+    while (!Controls().empty()) {
+        delete controls_.back();
+    }
+}
+
+void TControl::SetNative(TNativeWidget* native) {
+    native_ = native;
+    native_->SetFont(font_);
+    native_->SetColor(EffectiveColor());
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent_ == parent) {
+        return;
+    }
+    if (parent_) {
+        auto& siblings = parent_->controls_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_) {
+        parent_->controls_.push_back(this);
+    }
+    if (native_) {
+        native_->SetParent(parent_ ? parent_->Native() : nullptr);
+        native_->SetBounds(left_, top_, width_, height_);
+    }
+    if (parentColor_) {
+        ApplyColor();
+    }
+}
+
+TForm* TControl::ParentForm() const {
+    const TControl* control = this;
+    while (control) {
+        if (auto* form = dynamic_cast<const TForm*>(control)) {
+            return const_cast<TForm*>(form);
+        }
+        control = control->parent_;
+    }
+    return nullptr;
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    if (native_) {
+        native_->SetBounds(left, top, width, height);
+    }
+}
+
+void TControl::SetVisible(bool visible) {
+    visible_ = visible;
+    if (native_) {
+        native_->SetVisible(visible);
+    }
+}
+
+void TControl::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (native_) {
+        native_->SetEnabled(enabled);
+    }
+}
+
+void TControl::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    if (native_) {
+        native_->SetText(caption_);
+        native_->Invalidate();
+    }
+}
+
+void TControl::SetColor(TColor color) {
+    color_ = color;
+    parentColor_ = false;
+    ApplyColor();
+}
+
+void TControl::SetParentColor(bool parentColor) {
+    parentColor_ = parentColor;
+    ApplyColor();
+}
+
+void TControl::ApplyColor() {
+    if (native_) {
+        native_->SetColor(EffectiveColor());
+        native_->Invalidate();
+    }
+    if (auto* container = dynamic_cast<TWinControl*>(this)) {
+        for (TControl* child : container->Controls()) {
+            if (child->parentColor_) {
+                child->ApplyColor();
+            }
+        }
+    }
+}
+
+TColor TControl::EffectiveColor() const {
+    if (parentColor_ && parent_) {
+        return parent_->EffectiveColor();
+    }
+    return color_;
+}
+
+void TControl::FontChanged() {
+    if (native_) {
+        native_->SetFont(font_);
+        native_->Invalidate();
+    }
+}
+
+bool TControl::Focused() const {
+    return native_ && native_->HasFocus();
+}
+
+bool TControl::CanFocus() const {
+    for (const TControl* c = this; c; c = c->parent_) {
+        if (!c->visible_ || !c->enabled_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TControl::SetFocus() {
+    if (native_) {
+        native_->Focus();
+        NativeFocusGained();
+    }
+}
+
+void TControl::NativeFocusGained() {
+    if (TForm* form = ParentForm(); form && form != this) {
+        form->SetActiveControl(this);
+    }
+}
+
+void TControl::Repaint() {
+    if (!native_) {
+        return;
+    }
+    // Paint now, not at the next idle moment. Whatever changed the control
+    // has marked it for painting already; marking it again would paint the
+    // same pixels twice.
+    native_->PaintNow();
+    if (Application) {
+        Application->RunPaintEvents();
+    }
+}
+
+TPoint TControl::ClientOrigin() const {
+    return native_ ? native_->ScreenOrigin() : TPoint{};
+}
+
+std::vector<TControl*> TWinControl::TabList() const {
+    std::vector<TControl*> ordered(controls_.begin(), controls_.end());
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    std::vector<TControl*> stops;
+    for (TControl* child : ordered) {
+        if (!child->Visible() || !child->Enabled()) {
+            continue;
+        }
+        // Of a page control's pages only the one on show is walked.
+        if (auto* page = dynamic_cast<TTabSheet*>(child);
+            page && page->PageControl() && page->PageControl()->ActivePage() != page) {
+            continue;
+        }
+        if (child->TabStop()) {
+            stops.push_back(child);
+        }
+        auto* container = dynamic_cast<TWinControl*>(child);
+        if (container && !child->TabStop()) {
+            auto inner = container->TabList();
+            stops.insert(stops.end(), inner.begin(), inner.end());
+        }
+    }
+    return stops;
+}

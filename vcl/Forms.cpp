@@ -1,0 +1,357 @@
+// Forms and the application object: placement, activation, closing, the
+// message loops and the three error levels. The backend only shows and
+// hides windows and waits for events.
+#include "vcl/Forms.h"
+
+#include "vcl/Native.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/SysUtils.h"
+
+#include <algorithm>
+
+// The application object exists before the entry point runs, as the entry
+// point expects.
+TApplication* Application = new TApplication;
+
+namespace {
+
+TForm* activeForm = nullptr;
+// Forms in nested ShowModal loops, innermost last.
+std::vector<TForm*> modalForms;
+// Forms that have painted since their OnPaint last ran.
+std::vector<TForm*> paintedForms;
+
+void SizeLabels(TWinControl* parent) {
+    for (TControl* child : parent->Controls()) {
+        if (auto* label = dynamic_cast<TLabel*>(child)) {
+            label->AdjustSize();
+        } else if (auto* container = dynamic_cast<TWinControl*>(child)) {
+            SizeLabels(container);
+        }
+    }
+}
+
+TNativeFrame FrameOf(TFormBorderStyle style, unsigned icons) {
+    TNativeFrame frame;
+    frame.Sizeable = style == bsSizeable;
+    frame.Dialog = style == bsDialog;
+    frame.SystemMenu = (icons & biSystemMenu) != 0;
+    // A dialog frame has a close box only.
+    frame.Minimize = !frame.Dialog && frame.SystemMenu && (icons & biMinimize) != 0;
+    frame.Maximize = !frame.Dialog && frame.SystemMenu && (icons & biMaximize) != 0;
+    return frame;
+}
+
+} // namespace
+
+void RunHandler(const std::function<void()>& handler) {
+    if (handler && Application) {
+        Application->HandleEvent(handler);
+    }
+}
+
+TForm::TForm(TControl* owner) : TWinControl(owner) {
+    SetNative(Native::Create(TNativeKind::Form, this));
+    SetColor(clBtnFace);
+    SetVisible(false);
+}
+
+TForm::~TForm() {
+    if (activeForm == this) {
+        activeForm = nullptr;
+    }
+    modalForms.erase(std::remove(modalForms.begin(), modalForms.end(), this), modalForms.end());
+    paintedForms.erase(std::remove(paintedForms.begin(), paintedForms.end(), this),
+                       paintedForms.end());
+}
+
+void TForm::SetClientSize(int width, int height) {
+    SetBounds(Left(), Top(), width, height);
+}
+
+void TForm::SetCaption(const std::string& caption) {
+    TControl::SetCaption(caption);
+}
+
+void TForm::SetModalResult(int result) {
+    modalResult_ = result;
+    Native::Wake(); // the modal loop may be waiting for an event that never comes
+}
+
+void TForm::Show() {
+    bool place = !shownBefore_;
+    int left = Left();
+    int top = Top();
+    if (place) {
+        shownBefore_ = true;
+        if (position_ == poDesktopCenter) {
+            TRect desktop = Native::Desktop();
+            left = std::max(0, (desktop.Right - desktop.Left - Width()) / 2);
+            top = std::max(0, (desktop.Bottom - desktop.Top - Height()) / 2);
+        }
+        Native()->SetFrame(FrameOf(borderStyle_, borderIcons_));
+    }
+    TWinControl::SetVisible(true);
+    // Later showings come up where the form was left.
+    Native()->ShowForm(place, left, top);
+    // Labels are sized for the first paint, once the window is on its way.
+    SizeLabels(this);
+}
+
+void TForm::Hide() {
+    TWinControl::SetVisible(false);
+    Native()->HideForm();
+}
+
+bool TForm::Active() const {
+    return activeForm == this;
+}
+
+bool TForm::Showing() const {
+    return Visible() && Native()->IsMapped();
+}
+
+TPoint TForm::ScreenPosition() const {
+    return Native()->ScreenOrigin();
+}
+
+void TForm::Refresh() {
+    Native()->Invalidate();
+    Native()->PaintNow();
+    if (Application) {
+        Application->RunPaintEvents();
+    }
+}
+
+void TForm::DoCreate() {
+    RunHandler([this] {
+        if (OnCreate) {
+            OnCreate(this);
+        }
+    });
+}
+
+void TForm::Activate() {
+    activeForm = this;
+    if (activeControl_ && activeControl_->CanFocus()) {
+        // Back from a dialog: the control keeps its focus and its selection.
+        activeControl_->Native()->Focus();
+    } else {
+        auto stops = TabList();
+        if (!stops.empty()) {
+            stops.front()->SetFocus();
+        }
+    }
+    RunHandler([this] {
+        if (OnActivate) {
+            OnActivate(this);
+        }
+    });
+}
+
+void TForm::DoClose() {
+    TCloseAction action = caHide;
+    RunHandler([this, &action] {
+        if (OnClose) {
+            OnClose(this, action);
+        }
+    });
+    if (action != caNone) {
+        Hide();
+    }
+}
+
+void TForm::Close() {
+    if (modal_) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    DoClose();
+    if (Application && Application->MainForm() == this && !Visible()) {
+        Application->Terminate();
+    }
+}
+
+int TForm::ShowModal() {
+    TForm* previous = activeForm;
+    modalResult_ = mrNone;
+    modal_ = true;
+    modalForms.push_back(this);
+    // Whatever escapes the loop, the form leaves it hidden and not modal.
+    struct TModalScope {
+        TForm* Form;
+        bool Ended = false;
+        void End() {
+            if (Ended) {
+                return;
+            }
+            Ended = true;
+            Form->modal_ = false;
+            modalForms.erase(std::remove(modalForms.begin(), modalForms.end(), Form),
+                             modalForms.end());
+        }
+        ~TModalScope() {
+            if (!Ended) {
+                End();
+                Form->Hide();
+                Form->Native()->SetModal(false);
+            }
+        }
+    } scope{this};
+    Native()->SetModal(true);
+    Show();
+    Activate();
+    while (modalResult_ == mrNone && !Application->Terminated()) {
+        Native::WaitEvents(0.25);
+        Application->RunPaintEvents();
+    }
+    scope.End();
+    DoClose();
+    Native()->SetModal(false);
+    if (previous && previous->Visible()) {
+        previous->Activate();
+    }
+    return modalResult_;
+}
+
+void TForm::NativeCloseRequest() {
+    RunHandler([this] { Close(); });
+}
+
+void TForm::NativeActivated() {
+    // Switching back from another program; while a dialog is modal only the
+    // dialog activates.
+    TForm* modal = Application ? Application->ModalForm() : nullptr;
+    if (activeForm == this || !Visible() || (modal && modal != this)) {
+        return;
+    }
+    Activate();
+}
+
+bool TForm::NativeFormKey(WORD key, TShiftState shift) {
+    // Keys go to the innermost modal form, whichever window had them.
+    TForm* modal = Application ? Application->ModalForm() : nullptr;
+    TForm* form = modal ? modal : this;
+    bool alt = shift.Contains(ssAlt);
+    bool ctrl = shift.Contains(ssCtrl);
+    if (key == VK_F4 && alt && !ctrl && !shift.Contains(ssShift)) {
+        // Alt+F4, the system's close keystroke.
+        RunHandler([form] { form->Close(); });
+        return true;
+    }
+    if (key != VK_TAB || ctrl || alt) {
+        return false;
+    }
+    auto stops = form->TabList();
+    if (stops.empty()) {
+        return true;
+    }
+    auto current =
+        std::find_if(stops.begin(), stops.end(), [](TControl* c) { return c->Focused(); });
+    std::ptrdiff_t count = static_cast<std::ptrdiff_t>(stops.size());
+    std::ptrdiff_t index = current == stops.end() ? -1 : current - stops.begin();
+    bool backward = shift.Contains(ssShift);
+    if (index < 0) {
+        index = backward ? count - 1 : 0;
+    } else {
+        index = (index + (backward ? count - 1 : 1)) % count;
+    }
+    stops[static_cast<std::size_t>(index)]->SetFocus();
+    return true;
+}
+
+void TForm::NativePainted() {
+    if (OnPaint &&
+        std::find(paintedForms.begin(), paintedForms.end(), this) == paintedForms.end()) {
+        paintedForms.push_back(this);
+    }
+}
+
+TApplication::TApplication() {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    auto forms = forms_;
+    forms_.clear();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+        delete *it;
+    }
+    if (Application == this) {
+        Application = nullptr;
+    }
+}
+
+void TApplication::Initialize() {
+    Native::Initialize();
+}
+
+void TApplication::SetIcon(const TPicture& icon) {
+    Native::SetApplicationIcon(icon);
+}
+
+void TApplication::AddForm(TForm* form) {
+    forms_.push_back(form);
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    Native::Wake();
+}
+
+TForm* TApplication::ModalForm() const {
+    return modalForms.empty() ? nullptr : modalForms.back();
+}
+
+void TApplication::RunPaintEvents() {
+    // Outside the paint itself, so a handler may do anything, a modal box too.
+    while (!paintedForms.empty()) {
+        TForm* form = paintedForms.front();
+        paintedForms.erase(paintedForms.begin());
+        RunHandler([form] {
+            if (form->OnPaint) {
+                form->OnPaint(form);
+            }
+        });
+    }
+}
+
+void TApplication::Run() {
+    TForm* main = MainForm();
+    if (!main) {
+        return;
+    }
+    Native::SetApplicationTitle(Title);
+    main->Show();
+    main->Activate();
+    while (!terminated_ && main->Visible()) {
+        try {
+            Native::WaitEvents(1e20);
+            RunPaintEvents();
+        } catch (const Exception& error) {
+            ShowException(&error);
+        } catch (...) {
+            Exception empty("");
+            ShowException(&empty);
+        }
+    }
+}
+
+void TApplication::ProcessMessages() {
+    Native::DispatchPending();
+    RunPaintEvents();
+}
+
+void TApplication::HandleEvent(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const Exception& error) {
+        ShowException(&error);
+    } catch (const std::exception& error) {
+        Exception shown(error.what());
+        ShowException(&shown);
+    } catch (...) {
+        Exception empty("");
+        ShowException(&empty);
+    }
+}
