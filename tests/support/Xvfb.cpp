@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@ pid_t StartXvfb() {
     if (pipe(fds) != 0) {
         return -1;
     }
+    const pid_t parent = getpid();
     pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
@@ -21,6 +23,11 @@ pid_t StartXvfb() {
         return -1;
     }
     if (pid == 0) {
+        // The server goes with the test process, however that ends: a
+        // killed test leaves no Xvfb behind.
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) {
+            _exit(127);
+        }
         close(fds[0]);
         int null = open("/dev/null", O_WRONLY);
         dup2(null, STDERR_FILENO);

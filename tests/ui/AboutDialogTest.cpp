@@ -60,6 +60,11 @@ TEST(AboutDialog, OpensCentredWithItsTextsAndTheFocusOnOptions) {
 
 enum TCloseWay { kDoneButton, kCloseBox, kAltF4 };
 
+void PrintTo(TCloseWay way, std::ostream* out) {
+    const char* const names[] = {"Done!", "close box", "Alt+F4"};
+    *out << names[way];
+}
+
 class AboutDialogClosing : public testing::TestWithParam<TCloseWay> {};
 
 TEST_P(AboutDialogClosing, RewritesTheBoxesAndThrowsTypedTextAway) {

@@ -21,6 +21,11 @@ const TSettingCharacter kCharacters[] = {
     {'0', "Zero"}, {'1', "One"}, {'.', "Dot"}, {'x', "LetterX"}, {'\0', "ZeroByte"},
 };
 
+// Test listings show the case's name, not the struct's bytes.
+void PrintTo(const TSettingCharacter& character, std::ostream* out) {
+    *out << character.Name;
+}
+
 class LoadSettings : public testing::TestWithParam<TSettingCharacter> {};
 
 } // namespace
@@ -45,6 +50,20 @@ TEST_P(LoadSettings, CopiesEveryCharacterUnchangedAndAppliesOnlyTheFont) {
     EXPECT_EQ(gui.Gui([] { return Form1->Edit2->CharCase(); }), ecNormal)
         << "the letter case waits for the Options dialog";
     EXPECT_EQ(gui.Gui([] { return Form1->Edit1->Text(); }), "Decimal") << "placeholders stay";
+    // Start with Hex acts only for "1": the focus starts in the Hex box, its
+    // text selected, else in the first box of the tab order.
+    TEdit* focused = gui.Gui([] {
+        for (TEdit* box : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) {
+            if (box->Focused()) {
+                return box;
+            }
+        }
+        return static_cast<TEdit*>(nullptr);
+    });
+    EXPECT_EQ(focused, c == '1' ? Form1->Edit2 : Form1->Edit1);
+    if (c == '1') {
+        EXPECT_EQ(gui.Gui([] { return Form1->Edit2->SelLength(); }), 3) << "\"Hex\" selected";
+    }
 
     // Pairs and nibbles on only for "1"; the binary text tells both apart.
     gui.ClickControl(Form1->Button1);
@@ -52,7 +71,7 @@ TEST_P(LoadSettings, CopiesEveryCharacterUnchangedAndAppliesOnlyTheFont) {
     EXPECT_EQ(gui.Gui([] { return Form1->Edit3->Text(); }),
               c == '1' ? "0000 0000 0000 0000 0000 0000 0000 0000"
                        : "00000000 00000000 00000000 00000000");
-    // Start with Hex acted only for "1".
+    // Start with Hex does not make the Hex box the active one.
     EXPECT_EQ(gui.Gui([] { return ConverterState.ActiveBox; }), 1);
 }
 

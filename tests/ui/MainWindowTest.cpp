@@ -274,6 +274,10 @@ struct TStartUpFailure {
     const char* Shown;
 };
 
+void PrintTo(const TStartUpFailure& failure, std::ostream* out) {
+    *out << "shows \"" << failure.Shown << "\"";
+}
+
 class EntryPoint : public testing::TestWithParam<TStartUpFailure> {};
 
 TEST_P(EntryPoint, ErrorEscapingStartUpIsShownAndTheProgramEnds) {

@@ -20,12 +20,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <dirent.h>
 #include <filesystem>
@@ -338,7 +340,19 @@ std::vector<char> ReadWholeFile(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// ---- Guard against a hang ----
+// ---- Guard against a hang or a crash ----
+
+// What a crash prints, kept up to date at every step so that the signal
+// handler only has to write it out.
+char crashReport[16384];
+std::atomic<std::size_t> crashReportLength{0};
+
+void KeepCrashReport(const std::string& text) {
+    crashReportLength = 0;
+    std::size_t length = std::min(text.size(), sizeof crashReport);
+    std::memcpy(crashReport, text.data(), length);
+    crashReportLength = length;
+}
 
 // Ends the processes this one started, the private X server among them,
 // when the test process has to go at once.
@@ -493,20 +507,13 @@ class TSoak {
     // Where the run is; from a dying process the history is left out if
     // another thread holds it.
     std::string Context(bool wait = true) {
-        std::ostringstream out;
-        out << "soak seed " << seed_ << ", step " << step_ << " of " << steps_
-            << " (NUMORA_SOAK_SEED=" << seed_ << " NUMORA_SOAK_STEPS=" << step_
-            << " repeats it)\nrecent actions:\n";
         std::unique_lock<std::mutex> lock(historyMutex_, std::defer_lock);
         if (wait) {
             lock.lock();
         } else if (!lock.try_lock()) {
-            return out.str();
+            return Header();
         }
-        for (const std::string& line : history_) {
-            out << "  " << line << "\n";
-        }
-        return out.str();
+        return ContextHeld();
     }
 
   private:
@@ -524,6 +531,24 @@ class TSoak {
         if (history_.size() > 40) {
             history_.pop_front();
         }
+        KeepCrashReport(ContextHeld());
+    }
+
+    std::string Header() const {
+        std::ostringstream out;
+        out << "soak seed " << seed_ << ", step " << step_ << " of " << steps_
+            << " (NUMORA_SOAK_SEED=" << seed_ << " NUMORA_SOAK_STEPS=" << step_
+            << " repeats it)\nrecent actions:\n";
+        return out.str();
+    }
+
+    // With historyMutex_ held.
+    std::string ContextHeld() const {
+        std::string text = Header();
+        for (const std::string& line : history_) {
+            text += "  " + line + "\n";
+        }
+        return text;
     }
 
     void Tally(const std::string& what) { ++tally_[what]; }
@@ -1144,25 +1169,30 @@ class TSoak {
     TWatchdog watchdog_;
 };
 
-// A crash says where the run was before the process goes.
-TSoak* runningSoak = nullptr;
-
 extern "C" void ReportCrash(int signal) {
-    if (runningSoak) {
-        std::string text =
-            "\nSOAK CRASH: signal " + std::to_string(signal) + "\n" + runningSoak->Context(false);
-        ssize_t written = write(STDERR_FILENO, text.data(), text.size());
-        (void)written;
+    // Only async-signal-safe calls here: the report was written beforehand.
+    char line[48] = "\nSOAK CRASH: signal ";
+    std::size_t length = std::strlen(line);
+    char digits[12];
+    int count = 0;
+    for (int n = signal; n > 0 && count < 11; n /= 10) {
+        digits[count++] = static_cast<char>('0' + n % 10);
     }
-    EndChildProcesses();
+    while (count > 0 && length + 2 < sizeof line) {
+        line[length++] = digits[--count];
+    }
+    line[length++] = '\n';
+    ssize_t written = write(STDERR_FILENO, line, length);
+    written = write(STDERR_FILENO, crashReport, crashReportLength.load());
+    (void)written;
+    // The private X server ends with this process (it asked for that).
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
 
 class TCrashReport {
   public:
-    explicit TCrashReport(TSoak& soak) {
-        runningSoak = &soak;
+    TCrashReport() {
 #ifndef NUMORA_SANITIZED // the sanitizers report crashes themselves
         for (int s : kSignals) {
             std::signal(s, ReportCrash);
@@ -1175,7 +1205,7 @@ class TCrashReport {
             std::signal(s, SIG_DFL);
         }
 #endif
-        runningSoak = nullptr;
+        crashReportLength = 0;
     }
     TCrashReport(const TCrashReport&) = delete;
     TCrashReport& operator=(const TCrashReport&) = delete;
@@ -1220,7 +1250,7 @@ TEST(Soak, RandomInputNeverBreaksTheProgramOrItsConversions) {
     {
         TGuiHarness gui;
         TSoak soak(gui, seed, steps, shipped);
-        TCrashReport crashReport(soak);
+        TCrashReport crashReporting;
         done = soak.Run();
     }
     auto seconds = std::chrono::duration_cast<std::chrono::milliseconds>(
