@@ -62,6 +62,10 @@ class TControl : public TObject {
 
     TNativeWidget* Native() const { return native_; }
 
+    // Multiplies position, size and font height by multiplier / divider,
+    // the children's too.
+    virtual void ChangeScale(int multiplier, int divider);
+
     // Backend events.
     void NativeFocusGained();
 

@@ -8,6 +8,7 @@
 #include "vcl/SysUtils.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 // The application object exists before the entry point runs, as the entry
 // point expects.
@@ -78,22 +79,38 @@ void TForm::SetModalResult(int result) {
     Native::Wake(); // the modal loop may be waiting for an event that never comes
 }
 
+TPoint CentredClientPosition(const TRect& desktop, const TRect& frame, int width, int height) {
+    int outerWidth = frame.Left + width + frame.Right;
+    int outerHeight = frame.Top + height + frame.Bottom;
+    int left = desktop.Left + std::max(0, (desktop.Right - desktop.Left - outerWidth) / 2);
+    int top = desktop.Top + std::max(0, (desktop.Bottom - desktop.Top - outerHeight) / 2);
+    return {std::max(0, left) + frame.Left, std::max(0, top) + frame.Top};
+}
+
+int MulDiv(int a, int numerator, int denominator) {
+    if (denominator == 0) {
+        return -1;
+    }
+    long long product = static_cast<long long>(a) * numerator;
+    long long half = std::abs(static_cast<long long>(denominator)) / 2;
+    bool negative = (product < 0) != (denominator < 0);
+    long long magnitude = (std::llabs(product) + half) / std::llabs(denominator);
+    return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
 void TForm::Show() {
-    bool place = !shownBefore_;
-    int left = Left();
-    int top = Top();
-    if (place) {
+    TNativePlacement placement;
+    if (!shownBefore_) {
         shownBefore_ = true;
-        if (position_ == poDesktopCenter) {
-            TRect desktop = Native::Desktop();
-            left = std::max(0, (desktop.Right - desktop.Left - Width()) / 2);
-            top = std::max(0, (desktop.Bottom - desktop.Top - Height()) / 2);
-        }
+        placement.Place = true;
+        placement.Centre = position_ == poDesktopCenter;
+        placement.Left = Left();
+        placement.Top = Top();
         Native()->SetFrame(FrameOf(borderStyle_, borderIcons_));
     }
     TWinControl::SetVisible(true);
     // Later showings come up where the form was left.
-    Native()->ShowForm(place, left, top);
+    Native()->ShowForm(placement);
     // Labels are sized for the first paint, once the window is on its way.
     SizeLabels(this);
 }
@@ -120,6 +137,22 @@ void TForm::Refresh() {
     Native()->PaintNow();
     if (Application) {
         Application->RunPaintEvents();
+    }
+}
+
+void TForm::ScaleBy(int multiplier, int divider) {
+    // The form keeps its designed position; its client area and everything
+    // on it grow.
+    int left = Left();
+    int top = Top();
+    TWinControl::ChangeScale(multiplier, divider);
+    SetBounds(left, top, Width(), Height());
+}
+
+void TForm::ScaleToScreen() {
+    int dpi = Native::ScreenDpi();
+    if (scaled_ && dpi > 0 && dpi != 96) {
+        ScaleBy(dpi, 96);
     }
 }
 

@@ -28,6 +28,12 @@ class TForm : public TWinControl {
     void SetBorderIcons(unsigned icons) { borderIcons_ = icons; }
     TPosition Position() const { return position_; }
     void SetPosition(TPosition position) { position_ = position; }
+    // Whether the form is scaled to the screen's pixels per inch when it is
+    // created; it is laid out for 96.
+    bool Scaled() const { return scaled_; }
+    void SetScaled(bool scaled) { scaled_ = scaled; }
+    // Multiplies positions, sizes and font heights by multiplier / divider.
+    void ScaleBy(int multiplier, int divider);
 
     // Shows the form and runs a nested loop until ModalResult is set.
     int ShowModal();
@@ -56,6 +62,8 @@ class TForm : public TWinControl {
 
     // Used by the library itself.
     void DoCreate();
+    // Scales a Scaled form from 96 pixels per inch to the screen's.
+    void ScaleToScreen();
     void Activate();
     void DoClose();
     // The control that had the focus last, given back on activation.
@@ -78,6 +86,7 @@ class TForm : public TWinControl {
     TFormBorderStyle borderStyle_ = bsSizeable;
     unsigned borderIcons_ = biSystemMenu | biMinimize | biMaximize;
     TPosition position_ = poDesigned;
+    bool scaled_ = true;
     int modalResult_ = mrNone;
     bool modal_ = false;
     bool shownBefore_ = false;
@@ -98,6 +107,7 @@ class TApplication : public TObject {
     template <class T> void CreateForm(T*& reference) {
         reference = new T(nullptr);
         AddForm(reference);
+        reference->ScaleToScreen();
         reference->DoCreate();
     }
 

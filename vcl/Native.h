@@ -43,6 +43,25 @@ struct TNativeFrame {
     bool Maximize = true;
 };
 
+// Where a form's window comes up when it shows.
+struct TNativePlacement {
+    // False: where it was left. True: at Left, Top, or centred.
+    bool Place = false;
+    // Centred on the desktop by the window's outer size: the backend learns
+    // the frame's extents and asks CentredClientPosition.
+    bool Centre = false;
+    int Left = 0;
+    int Top = 0;
+};
+
+// The client area's position of a window width x height whose frame adds
+// frame.Left, .Top, .Right, .Bottom around it, centred on desktop by its
+// outer size, the outer corner never left of or above the desktop.
+TPoint CentredClientPosition(const TRect& desktop, const TRect& frame, int width, int height);
+
+// Classic rounding of a * numerator / denominator: half away from zero.
+int MulDiv(int a, int numerator, int denominator);
+
 // The backend's object behind one control. Coordinates are the control's
 // Left/Top in its parent's client area; the backend turns them into
 // whatever its toolkit counts from. Operations a kind does not have are
@@ -105,12 +124,7 @@ class TNativeWidget {
 
     // Form.
     virtual void SetFrame(const TNativeFrame& frame) { (void)frame; }
-    // Shows the window; at (left, top) when place, else where it was left.
-    virtual void ShowForm(bool place, int left, int top) {
-        (void)place;
-        (void)left;
-        (void)top;
-    }
+    virtual void ShowForm(const TNativePlacement& placement) { (void)placement; }
     virtual void HideForm() {}
     // While modal, the program's other windows take no input.
     virtual void SetModal(bool modal) { (void)modal; }
@@ -133,8 +147,10 @@ void Wake();
 // Dispatches what is waiting, without blocking.
 void DispatchPending();
 
-// The area windows are placed in, in screen coordinates.
+// The area windows are placed in, in screen coordinates: all screens.
 TRect Desktop();
+// Screen pixels per inch that forms are scaled to (laid out for 96).
+int ScreenDpi();
 // Width and height of text in font.
 TPoint TextExtent(const TFont& font, const std::string& text);
 

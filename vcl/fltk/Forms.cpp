@@ -9,6 +9,17 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include <X11/Xatom.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace {
 
 class TFormWindow : public Fl_Double_Window {
@@ -31,6 +42,8 @@ class TFormWindow : public Fl_Double_Window {
         form_->NativePainted();
     }
 
+    TForm* Form() const { return form_; }
+
   private:
     static void WindowCallback(Fl_Widget*, void* data) {
         // FLTK calls this for the close box and for an unused Esc, which
@@ -43,6 +56,9 @@ class TFormWindow : public Fl_Double_Window {
 
     TForm* form_;
 };
+
+// The application's title: what a taskbar and an iconified window show.
+std::string applicationTitle;
 
 class TFltkForm : public TFltkWidget {
   public:
@@ -59,13 +75,21 @@ class TFltkForm : public TFltkWidget {
     TPoint ChildOrigin() const override { return {}; }
     TPoint ScreenOrigin() const override { return {Window()->x_root(), Window()->y_root()}; }
 
-    void ShowForm(bool place, int left, int top) override {
-        if (place) {
-            Window()->resize(left, top, Control->Width(), Control->Height());
+    void SetFrame(const TNativeFrame& frame) override { frame_ = frame; }
+
+    void ShowForm(const TNativePlacement& placement) override {
+        centrePending_ = placement.Place && placement.Centre;
+        if (placement.Place) {
+            TRect desktop = Native::Desktop();
+            TPoint at = placement.Centre ? CentredClientPosition(desktop, {}, Control->Width(),
+                                                                 Control->Height())
+                                         : TPoint{placement.Left, placement.Top};
+            Window()->resize(at.X, at.Y, Control->Width(), Control->Height());
             // Fixed size: the window manager then offers no maximise either.
             Window()->size_range(Control->Width(), Control->Height(), Control->Width(),
                                  Control->Height());
         }
+        Window()->iconlabel(applicationTitle.c_str());
         Window()->show();
         // The window is on its way to the server before any font work
         // starts: the aliases are needed only for its first paint.
@@ -77,6 +101,13 @@ class TFltkForm : public TFltkWidget {
         modal ? Window()->set_modal() : Window()->set_non_modal();
     }
     bool IsMapped() const override { return Window()->shown(); }
+
+    // FLTK creates and maps a window in one step; this runs in between.
+    void BeforeMap(::Window xid);
+
+  private:
+    TNativeFrame frame_;
+    bool centrePending_ = false;
 };
 
 // The form whose window has the keyboard focus.
@@ -109,6 +140,184 @@ int DispatchEvent(int event, Fl_Window* window) {
 }
 
 } // namespace
+
+namespace {
+
+Atom AtomNamed(const char* name) {
+    return XInternAtom(fl_display, name, False);
+}
+
+// Whether the running window manager says it supports atom.
+bool WindowManagerSupports(Atom atom) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(fl_display, RootWindow(fl_display, fl_screen),
+                           AtomNamed("_NET_SUPPORTED"), 0, 4096, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32) {
+        auto* atoms = reinterpret_cast<Atom*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i) {
+            found = atoms[i] == atom;
+        }
+    }
+    if (data) {
+        XFree(data);
+    }
+    return found;
+}
+
+// The frame a window manager will put round xid: asked for before the
+// window is mapped, where the window manager answers such a request.
+TRect FrameExtents(::Window xid) {
+    Atom request = AtomNamed("_NET_REQUEST_FRAME_EXTENTS");
+    Atom extents = AtomNamed("_NET_FRAME_EXTENTS");
+    if (!WindowManagerSupports(request)) {
+        return {};
+    }
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = xid;
+    message.xclient.message_type = request;
+    message.xclient.format = 32;
+    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &message);
+    XFlush(fl_display);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    struct TWanted {
+        ::Window Window;
+        Atom Property;
+    } wanted{xid, extents};
+    auto isAnswer = [](Display*, XEvent* event, XPointer data) -> Bool {
+        auto* w = reinterpret_cast<TWanted*>(data);
+        return event->type == PropertyNotify && event->xproperty.window == w->Window &&
+               event->xproperty.atom == w->Property;
+    };
+    XEvent answer;
+    while (!XCheckIfEvent(fl_display, &answer, isAnswer, reinterpret_cast<XPointer>(&wanted))) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return {};
+        }
+        usleep(2000);
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    TRect frame;
+    if (XGetWindowProperty(fl_display, xid, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32 && count == 4) {
+        auto* values = reinterpret_cast<long*>(data);
+        frame = {static_cast<int>(values[0]), static_cast<int>(values[2]),
+                 static_cast<int>(values[1]), static_cast<int>(values[3])};
+    }
+    if (data) {
+        XFree(data);
+    }
+    return frame;
+}
+
+// The name the running program file goes by, the X instance name.
+std::string ProgramName() {
+    char path[PATH_MAX] = {};
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) {
+        return "Numora.exe";
+    }
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+} // namespace
+
+void TFltkForm::BeforeMap(::Window xid) {
+    // What the window manager reads of the frame: the functions it offers
+    // (the allowed actions) and the decorations it draws, from the form's
+    // border style and icons. Bits as the Motif window manager defines them.
+    enum : long {
+        kFunctions = 1,
+        kDecorations = 2,
+        kFuncResize = 2,
+        kFuncMove = 4,
+        kFuncMinimize = 8,
+        kFuncMaximize = 16,
+        kFuncClose = 32,
+        kDecorBorder = 2,
+        kDecorResizeHandle = 4,
+        kDecorTitle = 8,
+        kDecorMenu = 16,
+        kDecorMinimize = 32,
+        kDecorMaximize = 64,
+    };
+    long functions = kFuncMove;
+    long decorations = kDecorBorder | kDecorTitle;
+    if (frame_.Sizeable) {
+        functions |= kFuncResize;
+        decorations |= kDecorResizeHandle;
+    }
+    if (frame_.SystemMenu) {
+        functions |= kFuncClose;
+        decorations |= kDecorMenu;
+    }
+    if (frame_.Minimize) {
+        functions |= kFuncMinimize;
+        decorations |= kDecorMinimize;
+    }
+    if (frame_.Maximize && frame_.Sizeable) {
+        functions |= kFuncMaximize;
+        decorations |= kDecorMaximize;
+    }
+    long hints[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
+    Atom motif = AtomNamed("_MOTIF_WM_HINTS");
+    XChangeProperty(fl_display, xid, motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints), 5);
+
+    Atom type =
+        AtomNamed(frame_.Dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
+    XChangeProperty(fl_display, xid, AtomNamed("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&type), 1);
+
+    // Instance: the program file's name; class: the application's name, the
+    // title's first word. Taskbars group and name the windows by these.
+    std::string instance = ProgramName();
+    std::string className = applicationTitle.substr(0, applicationTitle.find(' '));
+    if (className.empty()) {
+        className = instance;
+    }
+    std::string classHint = instance + '\0' + className + '\0';
+    XChangeProperty(fl_display, xid, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(classHint.data()),
+                    static_cast<int>(classHint.size()));
+
+    if (centrePending_) {
+        // Centred by the outer size, frame and all.
+        centrePending_ = false;
+        TRect frame = FrameExtents(xid);
+        TPoint at =
+            CentredClientPosition(Native::Desktop(), frame, Control->Width(), Control->Height());
+        if (at.X != Window()->x() || at.Y != Window()->y()) {
+            Window()->position(at.X, at.Y);
+        }
+    }
+}
+
+// FLTK offers no moment between creating a window and mapping it, where a
+// window manager expects the frame's hints to be set already; every map of
+// a form's window passes here first. The program's own definition stands in
+// front of the X library's for the toolkit's calls.
+extern "C" int XMapWindow(Display* display, ::Window xid) {
+    using TMapWindow = int (*)(Display*, ::Window);
+    static auto mapWindow = reinterpret_cast<TMapWindow>(dlsym(RTLD_NEXT, "XMapWindow"));
+    if (Fl_Window* window = fl_find(xid)) {
+        if (auto* formWindow = dynamic_cast<TFormWindow*>(window)) {
+            static_cast<TFltkForm*>(formWindow->Form()->Native())->BeforeMap(xid);
+        }
+    }
+    return mapWindow(display, xid);
+}
 
 Fl_Window* WindowOfForm(const TForm* form) {
     return static_cast<TFltkForm*>(form->Native())->Window();
@@ -169,9 +378,26 @@ void DispatchPending() {
 }
 
 TRect Desktop() {
-    int x = 0, y = 0, w = 0, h = 0;
-    Fl::screen_xywh(x, y, w, h, 0);
-    return {x, y, x + w, y + h};
+    // The virtual screen spanned by all monitors.
+    TRect desktop;
+    for (int i = 0; i < Fl::screen_count(); ++i) {
+        int x = 0, y = 0, w = 0, h = 0;
+        Fl::screen_xywh(x, y, w, h, i);
+        if (i == 0) {
+            desktop = {x, y, x + w, y + h};
+        } else {
+            desktop = {std::min(desktop.Left, x), std::min(desktop.Top, y),
+                       std::max(desktop.Right, x + w), std::max(desktop.Bottom, y + h)};
+        }
+    }
+    return desktop;
+}
+
+int ScreenDpi() {
+    // The desktop's own setting for scaled text, where it gives one.
+    const char* dpi = XGetDefault(fl_display, "Xft", "dpi");
+    int value = dpi ? static_cast<int>(std::strtod(dpi, nullptr) + 0.5) : 0;
+    return value > 0 ? value : 96;
 }
 
 TPoint TextExtent(const TFont& font, const std::string& text) {
@@ -180,7 +406,9 @@ TPoint TextExtent(const TFont& font, const std::string& text) {
     return {static_cast<int>(fl_width(text.c_str()) + 0.5), fl_height()};
 }
 
-void SetApplicationTitle(const std::string&) {}
+void SetApplicationTitle(const std::string& title) {
+    applicationTitle = title;
+}
 
 void SetApplicationIcon(const TPicture& icon) {
     // FLTK keeps its own copy of the default icon.

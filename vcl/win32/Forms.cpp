@@ -1,0 +1,173 @@
+// Form windows: top-level windows owned by the application window.
+#include "vcl/Forms.h"
+#include "vcl/win32/Win32Widget.h"
+
+namespace {
+
+class TWin32Form : public TWin32Widget {
+  public:
+    explicit TWin32Form(TForm* form)
+        : TWin32Widget(form, CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, L"", kDefaultStyle,
+                                             CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
+                                             ApplicationWindow(), nullptr, Instance(), nullptr)),
+          form_(form) {
+        ApplyApplicationIcon(Handle);
+    }
+
+    // Forms show and hide by ShowForm and HideForm only.
+    void SetVisible(bool) override {}
+    void SetParent(TNativeWidget*) override {}
+
+    void SetBounds(int, int, int width, int height) override {
+        // Width and height are the client area's; the position is given
+        // when the form first shows.
+        clientWidth_ = width;
+        clientHeight_ = height;
+        SIZE outer = OuterSize();
+        SetWindowPos(Handle, nullptr, 0, 0, outer.cx, outer.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    TPoint ScreenOrigin() const override {
+        POINT origin{0, 0};
+        ClientToScreen(Handle, &origin);
+        return {origin.x, origin.y};
+    }
+
+    void SetFrame(const TNativeFrame& frame) override {
+        DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
+        DWORD exStyle = WS_EX_CONTROLPARENT;
+        if (frame.Sizeable) {
+            style |= WS_THICKFRAME;
+        }
+        if (frame.SystemMenu) {
+            style |= WS_SYSMENU;
+        }
+        if (frame.Minimize) {
+            style |= WS_MINIMIZEBOX;
+        }
+        if (frame.Maximize) {
+            style |= WS_MAXIMIZEBOX;
+        }
+        if (frame.Dialog) {
+            exStyle |= WS_EX_DLGMODALFRAME;
+        }
+        SetWindowLongPtrW(Handle, GWL_STYLE, static_cast<LONG_PTR>(style));
+        SetWindowLongPtrW(Handle, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
+        SIZE outer = OuterSize();
+        SetWindowPos(Handle, nullptr, 0, 0, outer.cx, outer.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+
+    void ShowForm(bool place, int left, int top) override {
+        if (place) {
+            SIZE outer = OuterSize();
+            SetWindowPos(Handle, nullptr, left, top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        ShowWindow(Handle, SW_SHOW);
+        SetForegroundWindow(Handle);
+    }
+
+    void HideForm() override {
+        // The owner windows come back on before the dialog goes, or the
+        // system gives the activation to some other program's window.
+        EnableForms(disabled_);
+        disabled_.clear();
+        ShowWindow(Handle, SW_HIDE);
+    }
+
+    void SetModal(bool modal) override {
+        if (modal) {
+            disabled_ = DisableOtherForms(Handle);
+        } else {
+            EnableForms(disabled_);
+            disabled_.clear();
+        }
+    }
+
+    bool IsMapped() const override { return IsWindowVisible(Handle) != 0; }
+
+    void Focus() override {
+        if (GetFocus() != Handle) {
+            ::SetFocus(Handle);
+        }
+    }
+
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
+        switch (message) {
+        case WM_CLOSE:
+            handled = true;
+            form_->NativeCloseRequest();
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE) {
+                handled = true;
+                NoteActiveForm(Handle);
+                // The system would put the focus on the window itself: a
+                // toolkit keeps it on the control that had it.
+                TControl* control = form_->ActiveControl();
+                if (control && control->CanFocus() && control->Native()) {
+                    ::SetFocus(static_cast<TWin32Widget*>(control->Native())->Handle);
+                } else if (!HIWORD(wParam)) {
+                    ::SetFocus(Handle);
+                }
+                // The library hears of it once whatever showed or hid a
+                // window has finished, as it would hear of a window system's
+                // focus event.
+                PostMessageW(Handle, kActivatedMessage, 0, 0);
+                return 0;
+            }
+            break;
+        case kActivatedMessage:
+            handled = true;
+            if (GetActiveWindow() == Handle) {
+                form_->NativeActivated();
+            }
+            return 0;
+        case WM_ERASEBKGND:
+            handled = true;
+            EraseBackground(reinterpret_cast<HDC>(wParam));
+            return 1;
+        case WM_PAINT: {
+            handled = true;
+            LRESULT result = DefSubclassProc(Handle, message, wParam, lParam);
+            form_->NativePainted();
+            return result;
+        }
+        case WM_SYSCOMMAND:
+            // Minimising the main form minimises the application window,
+            // which takes every form along, as the taskbar expects.
+            if ((wParam & 0xFFF0) == SC_MINIMIZE && Application && Application->MainForm() == form_) {
+                handled = true;
+                ShowWindow(ApplicationWindow(), SW_MINIMIZE);
+                return 0;
+            }
+            break;
+        default:
+            break;
+        }
+        return TWin32Widget::Message(message, wParam, lParam, handled);
+    }
+
+  private:
+    static constexpr DWORD kDefaultStyle =
+        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
+    SIZE OuterSize() const {
+        RECT frame{0, 0, clientWidth_, clientHeight_};
+        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(Handle, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(Handle, GWL_EXSTYLE)));
+        return {frame.right - frame.left, frame.bottom - frame.top};
+    }
+
+    TForm* form_;
+    int clientWidth_ = 0;
+    int clientHeight_ = 0;
+    std::vector<HWND> disabled_;
+};
+
+} // namespace
+
+TWin32Widget* CreateWin32Form(TControl* control) {
+    return new TWin32Form(static_cast<TForm*>(control));
+}

@@ -1,0 +1,178 @@
+// Edit box, push button, check box, label and group box on the standard
+// window classes.
+#include "vcl/StdCtrls.h"
+#include "vcl/win32/Win32Widget.h"
+
+#include <windowsx.h>
+
+namespace {
+
+// Byte offsets of the library against UTF-16 offsets of the edit control.
+int Utf16Offset(const std::string& text, int byteOffset) {
+    return static_cast<int>(Widen(text.substr(0, static_cast<std::size_t>(std::max(0, byteOffset)))).size());
+}
+
+int ByteOffset(const std::wstring& text, int utf16Offset) {
+    return static_cast<int>(Narrow(text.substr(0, static_cast<std::size_t>(std::max(0, utf16Offset)))).size());
+}
+
+class TWin32Edit : public TWin32Widget {
+  public:
+    explicit TWin32Edit(TEdit* edit)
+        : TWin32Widget(edit, MakeChildWindow(L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                                             WS_EX_CLIENTEDGE)),
+          edit_(edit) {}
+
+    std::wstring WideText() const {
+        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Handle)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(Handle, text.data(), static_cast<int>(text.size()))));
+        return text;
+    }
+    std::string Text() const override { return Narrow(WideText()); }
+
+    void SetSelection(int start, int end) override {
+        const std::string text = Text();
+        SendMessageW(Handle, EM_SETSEL, static_cast<WPARAM>(Utf16Offset(text, start)),
+                     static_cast<LPARAM>(Utf16Offset(text, end)));
+    }
+    void Selection(int& start, int& end) const override {
+        DWORD first = 0;
+        DWORD last = 0;
+        SendMessageW(Handle, EM_GETSEL, reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&last));
+        const std::wstring text = WideText();
+        start = ByteOffset(text, static_cast<int>(first));
+        end = ByteOffset(text, static_cast<int>(last));
+    }
+    // Limits typing and pasting, not WM_SETTEXT; 0 lifts the limit.
+    void SetMaxLength(int maxLength) override {
+        SendMessageW(Handle, EM_LIMITTEXT, static_cast<WPARAM>(std::max(0, maxLength)), 0);
+    }
+    // Acts on new typing only; the library rewrites the text already there.
+    void SetCase(TNativeCase mode) override {
+        LONG_PTR style = GetWindowLongPtrW(Handle, GWL_STYLE) & ~static_cast<LONG_PTR>(ES_UPPERCASE | ES_LOWERCASE);
+        if (mode == TNativeCase::Upper) {
+            style |= ES_UPPERCASE;
+        } else if (mode == TNativeCase::Lower) {
+            style |= ES_LOWERCASE;
+        }
+        SetWindowLongPtrW(Handle, GWL_STYLE, style);
+    }
+
+    bool KeyDown(WORD key, TShiftState shift) override { return !edit_->NativeKeyDown(key, shift); }
+
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
+        if (message == WM_LBUTTONUP) {
+            handled = true;
+            LRESULT result = DefSubclassProc(Handle, message, wParam, lParam);
+            // The box holds the mouse while the button is down, so the
+            // release may come from elsewhere.
+            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            RECT area{};
+            GetClientRect(Handle, &area);
+            if (PtInRect(&area, point)) {
+                edit_->NativeClick();
+            }
+            return result;
+        }
+        return TWin32Widget::Message(message, wParam, lParam, handled);
+    }
+
+  private:
+    TEdit* edit_;
+};
+
+class TWin32Button : public TWin32Widget {
+  public:
+    explicit TWin32Button(TButton* button)
+        : TWin32Widget(button, MakeChildWindow(L"BUTTON", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON)),
+          button_(button) {}
+
+    void Command(WORD code) override {
+        if (code == BN_CLICKED) {
+            button_->Click();
+        }
+    }
+    // The button clicks on Space by itself; Enter is the dialog manager's,
+    // which the library does not use.
+    bool KeyDown(WORD key, TShiftState shift) override {
+        if (key == VK_RETURN && shift.Flags == 0) {
+            button_->Click();
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    TButton* button_;
+};
+
+// BS_CHECKBOX, not BS_AUTOCHECKBOX: the library owns the state and turns
+// every change into OnClick, so a click only asks for the other state.
+class TWin32CheckBox : public TWin32Widget {
+  public:
+    explicit TWin32CheckBox(TCheckBox* checkBox)
+        : TWin32Widget(checkBox, MakeChildWindow(L"BUTTON", WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX)),
+          checkBox_(checkBox) {}
+
+    void SetChecked(bool checked) override {
+        SendMessageW(Handle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    void Command(WORD code) override {
+        if (code == BN_CLICKED) {
+            checkBox_->NativeToggled(!checkBox_->Checked());
+        }
+    }
+
+  private:
+    TCheckBox* checkBox_;
+};
+
+class TWin32GroupBox : public TWin32Widget {
+  public:
+    explicit TWin32GroupBox(TGroupBox* groupBox)
+        // WS_EX_CONTROLPARENT: the check boxes inside take part in focus moves.
+        : TWin32Widget(groupBox, MakeChildWindow(L"BUTTON", WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS,
+                                                 WS_EX_CONTROLPARENT)) {}
+
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
+        switch (message) {
+        case WM_ERASEBKGND:
+            // A group box paints only its frame and caption; its inside
+            // is its parent's colour, and no window under it paints that.
+            handled = true;
+            EraseBackground(reinterpret_cast<HDC>(wParam));
+            return 1;
+        case WM_NCHITTEST:
+            // Clicks on the frame reach nobody, as with any group box;
+            // answering HTCLIENT keeps them from the window underneath.
+            handled = true;
+            return HTCLIENT;
+        default:
+            break;
+        }
+        return TWin32Widget::Message(message, wParam, lParam, handled);
+    }
+};
+
+} // namespace
+
+TWin32Widget* CreateWin32Edit(TControl* control) {
+    return new TWin32Edit(static_cast<TEdit*>(control));
+}
+
+TWin32Widget* CreateWin32Button(TControl* control) {
+    return new TWin32Button(static_cast<TButton*>(control));
+}
+
+TWin32Widget* CreateWin32CheckBox(TControl* control) {
+    return new TWin32CheckBox(static_cast<TCheckBox*>(control));
+}
+
+TWin32Widget* CreateWin32Label(TControl* control) {
+    // SS_NOPREFIX: an ampersand shows as it is.
+    return new TWin32Widget(control, MakeChildWindow(L"STATIC", WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX));
+}
+
+TWin32Widget* CreateWin32GroupBox(TControl* control) {
+    return new TWin32GroupBox(static_cast<TGroupBox*>(control));
+}

@@ -1,0 +1,118 @@
+// The Win32 side of a control and the glue its windows share. Only files in
+// vcl/win32/ include this.
+#pragma once
+
+#include "vcl/Controls.h"
+#include "vcl/Native.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+class TForm;
+
+// Every window the backend makes is subclassed with one procedure that
+// passes what the user did up to the library, so a widget only says what
+// its kind does with a message.
+class TWin32Widget : public TNativeWidget {
+  public:
+    TWin32Widget(TControl* control, HWND handle);
+    ~TWin32Widget() override;
+    HWND const Handle;
+
+    void SetParent(TNativeWidget* parent) override;
+    void SetBounds(int left, int top, int width, int height) override;
+    void SetVisible(bool visible) override;
+    void SetEnabled(bool enabled) override;
+    void SetText(const std::string& text) override;
+    void SetFont(const TFont& font) override;
+    void SetColor(TColor color) override;
+    void Invalidate() override;
+    void PaintNow() override;
+    void Focus() override;
+    bool HasFocus() const override;
+    TPoint ScreenOrigin() const override;
+
+    // The window children's windows are put into.
+    virtual HWND ChildParent() const { return Handle; }
+    // A message for this window; handled says whether result is the answer.
+    virtual LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    // WM_COMMAND / WM_NOTIFY this window's control sent to its parent.
+    virtual void Command(WORD code) { (void)code; }
+    virtual LRESULT Notify(const NMHDR& header) {
+        (void)header;
+        return 0;
+    }
+    // A key pressed while this window has the focus, before it is translated
+    // into characters: true when the key is used up.
+    virtual bool KeyDown(WORD key, TShiftState shift) {
+        (void)key;
+        (void)shift;
+        return false;
+    }
+    // The brush this window's control paints its background with, as the
+    // answer to the WM_CTLCOLOR* it sends its parent.
+    virtual HBRUSH ControlColor(HDC dc);
+
+    TColor Color = clBtnFace;
+    TColor TextColor = clWindowText;
+    HFONT Font = nullptr;
+
+  protected:
+    // Fills the client area with the control's colour.
+    void EraseBackground(HDC dc);
+};
+
+// The widget behind a window of ours, or nullptr.
+TWin32Widget* WidgetOf(HWND window);
+
+// The hidden application window: owner of every form (it carries the
+// taskbar button) and the parent of controls not placed yet.
+HWND ApplicationWindow();
+HINSTANCE Instance();
+
+std::wstring Widen(const std::string& text);
+std::string Narrow(const std::wstring& text);
+COLORREF ToColorRef(TColor color);
+HBRUSH BrushOf(TColor color);
+HFONT FontOf(const TFont& font);
+TShiftState CurrentShift();
+
+// Window classes of the backend's own windows.
+extern const wchar_t* const kFormClass;
+extern const wchar_t* const kPaneClass;
+
+// Makes a window of class with style, parked under the application window
+// until its control is given a parent.
+HWND MakeChildWindow(const wchar_t* className, DWORD style, DWORD exStyle = 0);
+
+// Turns windows off while a modal form or the error box is up; gives back
+// the ones it turned off.
+std::vector<HWND> DisableOtherForms(HWND except);
+void EnableForms(const std::vector<HWND>& windows);
+
+// The form window that was active last, for the taskbar's activation.
+void NoteActiveForm(HWND form);
+// Puts the program icon on a window.
+void ApplyApplicationIcon(HWND window);
+
+// Widgets of each kind.
+TWin32Widget* CreateWin32Form(TControl* control);
+TWin32Widget* CreateWin32Edit(TControl* control);
+TWin32Widget* CreateWin32Button(TControl* control);
+TWin32Widget* CreateWin32CheckBox(TControl* control);
+TWin32Widget* CreateWin32Label(TControl* control);
+TWin32Widget* CreateWin32GroupBox(TControl* control);
+TWin32Widget* CreateWin32Panel(TControl* control);
+TWin32Widget* CreateWin32Image(TControl* control);
+TWin32Widget* CreateWin32Bevel(TControl* control);
+TWin32Widget* CreateWin32PageControl(TControl* control);
+TWin32Widget* CreateWin32TabSheet(TControl* control);
+
+// Private messages.
+inline constexpr UINT kWakeMessage = WM_APP + 1;
+inline constexpr UINT kActivatedMessage = WM_APP + 2;
+// wParam: a void(*)(void*) to run on the GUI thread, lParam its argument.
+inline constexpr UINT kRunMessage = WM_APP + 3;
