@@ -15,7 +15,11 @@ if(TARGET Numora.exe)
   add_dependencies(numora_unit_tests Numora.exe)
   target_compile_definitions(numora_unit_tests PRIVATE NUMORA_EXE_PATH="$<TARGET_FILE:Numora.exe>")
 endif()
-gtest_discover_tests(numora_unit_tests DISCOVERY_TIMEOUT 30)
+if(CMAKE_CROSSCOMPILING)
+  numora_windows_test(numora_unit_tests)
+else()
+  gtest_discover_tests(numora_unit_tests DISCOVERY_TIMEOUT 30)
+endif()
 
 include(${CMAKE_SOURCE_DIR}/cmake/UiTests.cmake OPTIONAL)
 

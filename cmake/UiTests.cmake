@@ -1,3 +1,8 @@
+if(NUMORA_BACKEND STREQUAL "win32")
+  include(${CMAKE_SOURCE_DIR}/cmake/WindowsUiTests.cmake)
+  return()
+endif()
+
 # Tests on a real X server: each test process starts a private Xvfb.
 find_library(XTST_LIBRARY Xtst REQUIRED)
 add_library(numora_test_display STATIC tests/support/PrivateDisplay.cpp tests/support/Xvfb.cpp)

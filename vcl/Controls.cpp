@@ -179,9 +179,10 @@ void TControl::Repaint() {
 }
 
 void TControl::ChangeScale(int multiplier, int divider) {
-    SetBounds(MulDiv(left_, multiplier, divider), MulDiv(top_, multiplier, divider),
-              MulDiv(width_, multiplier, divider), MulDiv(height_, multiplier, divider));
-    font_.SetHeight(MulDiv(font_.Height(), multiplier, divider));
+    SetBounds(RoundedMulDiv(left_, multiplier, divider), RoundedMulDiv(top_, multiplier, divider),
+              RoundedMulDiv(width_, multiplier, divider),
+              RoundedMulDiv(height_, multiplier, divider));
+    font_.SetHeight(RoundedMulDiv(font_.Height(), multiplier, divider));
     if (auto* container = dynamic_cast<TWinControl*>(this)) {
         for (TControl* child : container->Controls()) {
             child->ChangeScale(multiplier, divider);

@@ -87,7 +87,7 @@ TPoint CentredClientPosition(const TRect& desktop, const TRect& frame, int width
     return {std::max(0, left) + frame.Left, std::max(0, top) + frame.Top};
 }
 
-int MulDiv(int a, int numerator, int denominator) {
+int RoundedMulDiv(int a, int numerator, int denominator) {
     if (denominator == 0) {
         return -1;
     }
@@ -259,6 +259,13 @@ void TForm::NativeActivated() {
         return;
     }
     Activate();
+}
+
+void TForm::NativeDeactivated() {
+    // Switching back later activates the form again.
+    if (activeForm == this) {
+        activeForm = nullptr;
+    }
 }
 
 bool TForm::NativeFormKey(WORD key, TShiftState shift) {

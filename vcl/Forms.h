@@ -75,6 +75,8 @@ class TForm : public TWinControl {
     void NativeCloseRequest();
     // The window got the keyboard focus from the window system.
     void NativeActivated();
+    // The program's windows lost it: another program took it.
+    void NativeDeactivated();
     // A key pressed in the form before any control sees it: true when the
     // form took it (Tab, Shift+Tab, Alt+F4).
     bool NativeFormKey(WORD key, TShiftState shift);

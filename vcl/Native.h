@@ -59,8 +59,9 @@ struct TNativePlacement {
 // outer size, the outer corner never left of or above the desktop.
 TPoint CentredClientPosition(const TRect& desktop, const TRect& frame, int width, int height);
 
-// Classic rounding of a * numerator / denominator: half away from zero.
-int MulDiv(int a, int numerator, int denominator);
+// a * numerator / denominator rounded half away from zero, as the classic
+// scaling rounds (the Win32 MulDiv, which this name must not clash with).
+int RoundedMulDiv(int a, int numerator, int denominator);
 
 // The backend's object behind one control. Coordinates are the control's
 // Left/Top in its parent's client area; the backend turns them into

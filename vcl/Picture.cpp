@@ -1,16 +1,28 @@
 #include "vcl/ExtCtrls.h"
 
-#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
 TPicture PictureFromXpm(const char* const* xpm) {
+    // strtol rather than sscanf: scanf would add its whole parser to a
+    // statically linked program for four numbers.
     TPicture picture;
-    int colours = 0;
-    int charsPerPixel = 0;
-    if (std::sscanf(xpm[0], "%d %d %d %d", &picture.Width, &picture.Height, &colours,
-                    &charsPerPixel) != 4 ||
-        charsPerPixel != 1 || picture.Width <= 0 || picture.Height <= 0) {
+    long header[4] = {};
+    const char* at = xpm[0];
+    for (long& number : header) {
+        char* end = nullptr;
+        number = std::strtol(at, &end, 10);
+        if (end == at) {
+            return {};
+        }
+        at = end;
+    }
+    picture.Width = static_cast<int>(header[0]);
+    picture.Height = static_cast<int>(header[1]);
+    const int colours = static_cast<int>(header[2]);
+    if (header[3] != 1 || picture.Width <= 0 || picture.Height <= 0 || picture.Width > 4096 ||
+        picture.Height > 4096 || colours <= 0) {
         return {};
     }
     std::map<char, std::uint32_t> palette;
@@ -22,9 +34,9 @@ TPicture PictureFromXpm(const char* const* xpm) {
         }
         std::string value = line.substr(c + 3);
         std::uint32_t argb = 0;
-        unsigned rgb = 0;
-        if (value != "None" && std::sscanf(value.c_str(), "#%6x", &rgb) == 1) {
-            argb = 0xFF000000u | rgb;
+        if (value.size() >= 7 && value[0] == '#') {
+            argb = 0xFF000000u | static_cast<std::uint32_t>(
+                                     std::strtoul(value.substr(1, 6).c_str(), nullptr, 16));
         }
         palette[line[0]] = argb;
     }

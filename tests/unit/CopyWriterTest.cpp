@@ -1,3 +1,5 @@
+// POSIX file system; the Windows build has its own cases.
+#ifndef _WIN32
 #include "settings/CopyWriter.h"
 #include "app/ConverterState.h"
 #include "settings/PersonalisedCopy.h"
@@ -492,3 +494,5 @@ TEST_F(CopyWriterTest, CreatePersonalisedCopyWritesNumora2Exe) {
     EXPECT_EQ(ReadBytes(target), Patched(image, kFixtureBlock, kNewSettings));
     EXPECT_EQ(ModeOf(target), 0755u);
 }
+
+#endif // _WIN32

@@ -129,6 +129,15 @@ TForm* KeyboardForm(Fl_Window* window) {
 // Every key goes to its form first (Tab, Shift+Tab, Alt+F4), before FLTK's
 // own focus moves and before any widget.
 int DispatchEvent(int event, Fl_Window* window) {
+    if (event == FL_UNFOCUS && window) {
+        // The window system's focus left the window: for another program's,
+        // or on its way to one of ours, which activates itself.
+        int result = Fl::handle_(event, window);
+        if (auto* formWindow = dynamic_cast<TFormWindow*>(window)) {
+            formWindow->Form()->NativeDeactivated();
+        }
+        return result;
+    }
     if (event == FL_KEYBOARD) {
         if (TForm* form = KeyboardForm(window)) {
             if (form->NativeFormKey(VirtualKeyOfEvent(), ShiftOfEvent())) {

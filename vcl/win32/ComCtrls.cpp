@@ -47,9 +47,10 @@ class TWin32TabSheet : public TWin32Widget {
 class TWin32PageControl : public TWin32Widget {
   public:
     explicit TWin32PageControl(TPageControl* pageControl)
-        : TWin32Widget(pageControl, MakeChildWindow(WC_TABCONTROLW, WS_VISIBLE | WS_TABSTOP |
-                                                                        WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                                                    WS_EX_CONTROLPARENT)),
+        : TWin32Widget(pageControl,
+                       MakeChildWindow(WC_TABCONTROLW,
+                                       WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                                       WS_EX_CONTROLPARENT)),
           pageControl_(pageControl) {}
 
     int IndexOf(const TNativeWidget* page) const {
@@ -113,7 +114,9 @@ class TWin32PageControl : public TWin32Widget {
 
     // Arrows and Ctrl+Tab switch pages by the library's rule, not the
     // tab control's own.
-    bool KeyDown(WORD key, TShiftState shift) override { return pageControl_->NativeKeyDown(key, shift); }
+    bool KeyDown(WORD key, TShiftState shift) override {
+        return pageControl_->NativeKeyDown(key, shift);
+    }
 
   private:
     void ShowOnly(TNativeWidget* page) {

@@ -115,7 +115,9 @@ class TWin32Image : public TWin32Pane {
         for (std::size_t i = 0; i < pixels.size(); ++i) {
             const std::uint32_t argb = picture_.Pixels[i];
             const unsigned a = argb >> 24;
-            auto mix = [a](unsigned fore, unsigned backValue) { return (fore * a + backValue * (255 - a)) / 255; };
+            auto mix = [a](unsigned fore, unsigned backValue) {
+                return (fore * a + backValue * (255 - a)) / 255;
+            };
             const unsigned r = mix((argb >> 16) & 0xFF, backR);
             const unsigned g = mix((argb >> 8) & 0xFF, backG);
             const unsigned b = mix(argb & 0xFF, backB);
@@ -128,8 +130,9 @@ class TWin32Image : public TWin32Pane {
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
-        SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(picture_.Width), static_cast<DWORD>(picture_.Height),
-                          0, 0, 0, static_cast<UINT>(picture_.Height), pixels.data(), &info, DIB_RGB_COLORS);
+        SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(picture_.Width),
+                          static_cast<DWORD>(picture_.Height), 0, 0, 0,
+                          static_cast<UINT>(picture_.Height), pixels.data(), &info, DIB_RGB_COLORS);
     }
 
   private:

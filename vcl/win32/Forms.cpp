@@ -59,10 +59,22 @@ class TWin32Form : public TWin32Widget {
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
 
-    void ShowForm(bool place, int left, int top) override {
-        if (place) {
-            SIZE outer = OuterSize();
-            SetWindowPos(Handle, nullptr, left, top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    void ShowForm(const TNativePlacement& placement) override {
+        if (placement.Place) {
+            // Left and Top are the outer window's, as the system counts them.
+            RECT frame = FrameRect();
+            int left = placement.Left;
+            int top = placement.Top;
+            if (placement.Centre) {
+                TRect extents{-frame.left, -frame.top, frame.right - clientWidth_,
+                              frame.bottom - clientHeight_};
+                TPoint client =
+                    CentredClientPosition(Native::Desktop(), extents, clientWidth_, clientHeight_);
+                left = client.X + frame.left;
+                top = client.Y + frame.top;
+            }
+            SetWindowPos(Handle, nullptr, left, top, frame.right - frame.left,
+                         frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
         }
         ShowWindow(Handle, SW_SHOW);
         SetForegroundWindow(Handle);
@@ -117,6 +129,12 @@ class TWin32Form : public TWin32Widget {
                 PostMessageW(Handle, kActivatedMessage, 0, 0);
                 return 0;
             }
+            // Another program's window takes over: switching back later
+            // activates the form again.
+            if (HWND other = reinterpret_cast<HWND>(lParam);
+                !other || GetWindowThreadProcessId(other, nullptr) != GetCurrentThreadId()) {
+                form_->NativeDeactivated();
+            }
             break;
         case kActivatedMessage:
             handled = true;
@@ -137,7 +155,8 @@ class TWin32Form : public TWin32Widget {
         case WM_SYSCOMMAND:
             // Minimising the main form minimises the application window,
             // which takes every form along, as the taskbar expects.
-            if ((wParam & 0xFFF0) == SC_MINIMIZE && Application && Application->MainForm() == form_) {
+            if ((wParam & 0xFFF0) == SC_MINIMIZE && Application &&
+                Application->MainForm() == form_) {
                 handled = true;
                 ShowWindow(ApplicationWindow(), SW_MINIMIZE);
                 return 0;
@@ -153,10 +172,16 @@ class TWin32Form : public TWin32Widget {
     static constexpr DWORD kDefaultStyle =
         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
-    SIZE OuterSize() const {
+    // The outer window round the client area at 0, 0.
+    RECT FrameRect() const {
         RECT frame{0, 0, clientWidth_, clientHeight_};
         AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(Handle, GWL_STYLE)), FALSE,
                            static_cast<DWORD>(GetWindowLongPtrW(Handle, GWL_EXSTYLE)));
+        return frame;
+    }
+
+    SIZE OuterSize() const {
+        RECT frame = FrameRect();
         return {frame.right - frame.left, frame.bottom - frame.top};
     }
 

@@ -9,11 +9,13 @@ namespace {
 
 // Byte offsets of the library against UTF-16 offsets of the edit control.
 int Utf16Offset(const std::string& text, int byteOffset) {
-    return static_cast<int>(Widen(text.substr(0, static_cast<std::size_t>(std::max(0, byteOffset)))).size());
+    return static_cast<int>(
+        Widen(text.substr(0, static_cast<std::size_t>(std::max(0, byteOffset)))).size());
 }
 
 int ByteOffset(const std::wstring& text, int utf16Offset) {
-    return static_cast<int>(Narrow(text.substr(0, static_cast<std::size_t>(std::max(0, utf16Offset)))).size());
+    return static_cast<int>(
+        Narrow(text.substr(0, static_cast<std::size_t>(std::max(0, utf16Offset)))).size());
 }
 
 class TWin32Edit : public TWin32Widget {
@@ -25,7 +27,8 @@ class TWin32Edit : public TWin32Widget {
 
     std::wstring WideText() const {
         std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Handle)) + 1, L'\0');
-        text.resize(static_cast<std::size_t>(GetWindowTextW(Handle, text.data(), static_cast<int>(text.size()))));
+        text.resize(static_cast<std::size_t>(
+            GetWindowTextW(Handle, text.data(), static_cast<int>(text.size()))));
         return text;
     }
     std::string Text() const override { return Narrow(WideText()); }
@@ -38,7 +41,8 @@ class TWin32Edit : public TWin32Widget {
     void Selection(int& start, int& end) const override {
         DWORD first = 0;
         DWORD last = 0;
-        SendMessageW(Handle, EM_GETSEL, reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&last));
+        SendMessageW(Handle, EM_GETSEL, reinterpret_cast<WPARAM>(&first),
+                     reinterpret_cast<LPARAM>(&last));
         const std::wstring text = WideText();
         start = ByteOffset(text, static_cast<int>(first));
         end = ByteOffset(text, static_cast<int>(last));
@@ -49,7 +53,8 @@ class TWin32Edit : public TWin32Widget {
     }
     // Acts on new typing only; the library rewrites the text already there.
     void SetCase(TNativeCase mode) override {
-        LONG_PTR style = GetWindowLongPtrW(Handle, GWL_STYLE) & ~static_cast<LONG_PTR>(ES_UPPERCASE | ES_LOWERCASE);
+        LONG_PTR style = GetWindowLongPtrW(Handle, GWL_STYLE) &
+                         ~static_cast<LONG_PTR>(ES_UPPERCASE | ES_LOWERCASE);
         if (mode == TNativeCase::Upper) {
             style |= ES_UPPERCASE;
         } else if (mode == TNativeCase::Lower) {
@@ -131,8 +136,9 @@ class TWin32GroupBox : public TWin32Widget {
   public:
     explicit TWin32GroupBox(TGroupBox* groupBox)
         // WS_EX_CONTROLPARENT: the check boxes inside take part in focus moves.
-        : TWin32Widget(groupBox, MakeChildWindow(L"BUTTON", WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS,
-                                                 WS_EX_CONTROLPARENT)) {}
+        : TWin32Widget(groupBox,
+                       MakeChildWindow(L"BUTTON", WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS,
+                                       WS_EX_CONTROLPARENT)) {}
 
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
         switch (message) {
@@ -170,7 +176,8 @@ TWin32Widget* CreateWin32CheckBox(TControl* control) {
 
 TWin32Widget* CreateWin32Label(TControl* control) {
     // SS_NOPREFIX: an ampersand shows as it is.
-    return new TWin32Widget(control, MakeChildWindow(L"STATIC", WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX));
+    return new TWin32Widget(
+        control, MakeChildWindow(L"STATIC", WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX));
 }
 
 TWin32Widget* CreateWin32GroupBox(TControl* control) {

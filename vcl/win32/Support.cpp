@@ -60,7 +60,8 @@ LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORBTN:
             if (TWin32Widget* child = WidgetOf(reinterpret_cast<HWND>(lParam))) {
-                return reinterpret_cast<LRESULT>(child->ControlColor(reinterpret_cast<HDC>(wParam)));
+                return reinterpret_cast<LRESULT>(
+                    child->ControlColor(reinterpret_cast<HDC>(wParam)));
             }
             break;
         case WM_NCDESTROY:
@@ -144,9 +145,9 @@ void EnsureApplicationWindow() {
     RegisterClasses();
     // The classic application window: zero size, carrying the title on the
     // taskbar, owner of every form so that they get no buttons of their own.
-    applicationWindow =
-        CreateWindowExW(0, kApplicationClass, L"", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                        0, 0, 0, 0, nullptr, nullptr, Instance(), nullptr);
+    applicationWindow = CreateWindowExW(0, kApplicationClass, L"",
+                                        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0,
+                                        0, 0, nullptr, nullptr, Instance(), nullptr);
 }
 
 void RethrowPending() {
@@ -209,9 +210,11 @@ std::wstring Widen(const std::string& text) {
     if (text.empty()) {
         return {};
     }
-    int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
     return wide;
 }
 
@@ -219,8 +222,8 @@ std::string Narrow(const std::wstring& text) {
     if (text.empty()) {
         return {};
     }
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                     0, nullptr, nullptr);
+    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                     nullptr, 0, nullptr, nullptr);
     std::string narrow(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
                         length, nullptr, nullptr);
@@ -256,11 +259,11 @@ HFONT FontOf(const TFont& font) {
         return found->second;
     }
     // A negative height asks for the character height, as laid out.
-    HFONT handle = CreateFontW(-font.Height(), 0, 0, 0, (font.Style() & fsBold) ? FW_BOLD : FW_NORMAL,
-                               (font.Style() & fsItalic) ? TRUE : FALSE, FALSE, FALSE,
-                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                               Widen(font.Name()).c_str());
+    HFONT handle =
+        CreateFontW(-font.Height(), 0, 0, 0, (font.Style() & fsBold) ? FW_BOLD : FW_NORMAL,
+                    (font.Style() & fsItalic) ? TRUE : FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    DEFAULT_PITCH | FF_DONTCARE, Widen(font.Name()).c_str());
     fonts.emplace(key, handle);
     return handle;
 }
@@ -280,8 +283,8 @@ TShiftState CurrentShift() {
 }
 
 HWND MakeChildWindow(const wchar_t* className, DWORD style, DWORD exStyle) {
-    return CreateWindowExW(exStyle, className, L"", WS_CHILD | style, 0, 0, 0, 0, ApplicationWindow(),
-                           nullptr, Instance(), nullptr);
+    return CreateWindowExW(exStyle, className, L"", WS_CHILD | style, 0, 0, 0, 0,
+                           ApplicationWindow(), nullptr, Instance(), nullptr);
 }
 
 std::vector<HWND> DisableOtherForms(HWND except) {
@@ -320,7 +323,8 @@ void ApplyApplicationIcon(HWND window) {
 
 // ---------------------------------------------------------------------------
 
-TWin32Widget::TWin32Widget(TControl* control, HWND handle) : TNativeWidget(control), Handle(handle) {
+TWin32Widget::TWin32Widget(TControl* control, HWND handle)
+    : TNativeWidget(control), Handle(handle) {
     SetPropW(Handle, kWidgetProperty, this);
     SetWindowSubclass(Handle, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
@@ -471,9 +475,22 @@ void DispatchPending() {
 }
 
 TRect Desktop() {
-    RECT area{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    return {area.left, area.top, area.right, area.bottom};
+    // The virtual screen spanned by all monitors.
+    int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+            top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+int ScreenDpi() {
+    // The system's setting; the program says in its manifest that it
+    // scales itself, so the system does not stretch it.
+    HDC screen = GetDC(nullptr);
+    int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) {
+        ReleaseDC(nullptr, screen);
+    }
+    return dpi > 0 ? dpi : 96;
 }
 
 TPoint TextExtent(const TFont& font, const std::string& text) {
@@ -508,8 +525,9 @@ void SetApplicationTitle(const std::string& title) {
 void SetApplicationIcon(const TPicture& icon) {
     // The icon resource has the sizes the system asks for; a program
     // without one (a test) makes its icons from the picture.
-    bigIcon = static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON,
-                                            GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+    bigIcon =
+        static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
     smallIcon = static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON,
                                               GetSystemMetrics(SM_CXSMICON),
                                               GetSystemMetrics(SM_CYSMICON), 0));
@@ -527,8 +545,8 @@ void SetApplicationIcon(const TPicture& icon) {
         header.bV5AlphaMask = 0xFF000000;
         void* bits = nullptr;
         HDC dc = GetDC(nullptr);
-        HBITMAP colour = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
-                                          &bits, nullptr, 0);
+        HBITMAP colour = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&header),
+                                          DIB_RGB_COLORS, &bits, nullptr, 0);
         ReleaseDC(nullptr, dc);
         if (colour && bits) {
             std::memcpy(bits, icon.Pixels.data(), icon.Pixels.size() * 4);

@@ -5,8 +5,8 @@
 #include "vcl/Controls.h"
 #include "vcl/Native.h"
 
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
