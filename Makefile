@@ -1,10 +1,14 @@
 # make run: install what is missing, build, start Numora.
 # make test: install what is missing, build, run every test.
+# make windows: the Windows program, build-windows/Numora.exe.
+# make test-windows: the Windows tests, under Wine.
 BUILD ?= build
 BUILD_TYPE ?= Release
 JOBS ?= 2
 
-.PHONY: all deps configure build run test bench verify clean
+WINDOWS_BUILD ?= build-windows
+
+.PHONY: all deps configure build run test bench verify clean windows test-windows
 
 all: build
 
@@ -32,5 +36,14 @@ bench: build
 verify: build
 	@tools/verify.sh $(BUILD)
 
+windows:
+	@tools/install-deps.sh --windows
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DNUMORA_BACKEND=win32 -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+
+test-windows: windows
+	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j$(JOBS) $(CTEST_ARGS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD)

@@ -8,6 +8,7 @@ set(VCL_SOURCES
   vcl/Forms.cpp
   vcl/Picture.cpp
   vcl/StdCtrls.cpp
+  vcl/TextWrap.cpp
 )
 
 if(NUMORA_BACKEND STREQUAL "fltk")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that
-# are missing, so a second run is quick and needs no network.
+# are missing, so a second run is quick and needs no network. --windows adds
+# what the Windows build and its tests under Wine need.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,11 @@ packages=(
 )
 if [ "${NUMORA_WITH_CLANG:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
+fi
+if [ "${1:-}" = --windows ]; then
+  # The -posix compilers: the in-process test driver needs std::thread.
+  packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine fonts-wine
+    fonts-liberation googletest xvfb xdotool xclip imagemagick)
 fi
 
 missing=()

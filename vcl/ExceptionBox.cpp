@@ -5,6 +5,7 @@
 #include "vcl/Native.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
+#include "vcl/TextWrap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,19 +51,38 @@ class TExceptionForm : public TForm {
         Message = new TLabel(this);
         Message->SetParent(this);
         Message->SetBounds(56, 20, 0, 0);
-        Message->SetCaption(text);
-        Message->AdjustSize(); // the box's width follows the text
+        // A long message wraps at about two thirds of the desktop's width,
+        // and the box grows to fit it.
+        TRect desktop = Native::Desktop();
+        int widest = std::max(120, (desktop.Right - desktop.Left) * 2 / 3 - 56 - 16);
+        const TFont& font = Message->Font();
+        Message->SetCaption(WrapText(text, widest, [&font](const std::string& line) {
+            return Native::TextExtent(font, line).X;
+        }));
+        Message->AdjustSize(); // the box's size follows the text
         int width = std::max(180, 56 + Message->Width() + 16);
+        int okTop = std::max(56, 20 + Message->Height() + 16);
         Ok = new TButton(this);
         Ok->SetParent(this);
         Ok->SetCaption("OK");
-        Ok->SetBounds((width - 75) / 2, 56, 75, 23);
+        Ok->SetBounds((width - 75) / 2, okTop, 75, 23);
         Ok->OnClick = [this](TObject*) { SetModalResult(mrOk); };
-        SetClientSize(width, 90);
+        SetClientSize(width, okTop + 34);
     }
+
     TImage* Icon;
     TLabel* Message;
     TButton* Ok;
+
+  protected:
+    // A message box closes on Esc too; Enter and Space press its one button.
+    bool DialogKey(WORD key, TShiftState) override {
+        if (key == VK_ESCAPE) {
+            SetModalResult(mrCancel);
+            return true;
+        }
+        return false;
+    }
 };
 
 } // namespace

@@ -268,10 +268,19 @@ void TForm::NativeDeactivated() {
     }
 }
 
+bool TForm::DialogKey(WORD, TShiftState) {
+    return false;
+}
+
 bool TForm::NativeFormKey(WORD key, TShiftState shift) {
     // Keys go to the innermost modal form, whichever window had them.
     TForm* modal = Application ? Application->ModalForm() : nullptr;
     TForm* form = modal ? modal : this;
+    bool taken = false;
+    RunHandler([&] { taken = form->DialogKey(key, shift); });
+    if (taken) {
+        return true;
+    }
     bool alt = shift.Contains(ssAlt);
     bool ctrl = shift.Contains(ssCtrl);
     if (key == VK_F4 && alt && !ctrl && !shift.Contains(ssShift)) {

@@ -83,6 +83,11 @@ class TForm : public TWinControl {
     // The window has painted; OnPaint runs once the paint is over.
     void NativePainted();
 
+  protected:
+    // A key for the form as a whole, before the library's own form keys:
+    // true when the form took it. Forms take none unless they say so.
+    virtual bool DialogKey(WORD key, TShiftState shift);
+
   private:
     TControl* activeControl_ = nullptr;
     TFormBorderStyle borderStyle_ = bsSizeable;

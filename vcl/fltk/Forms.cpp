@@ -412,7 +412,18 @@ int ScreenDpi() {
 TPoint TextExtent(const TFont& font, const std::string& text) {
     EnsureClassicFontAliases();
     fl_font(ToFlFont(font.Name(), font.Style()), font.Height());
-    return {static_cast<int>(fl_width(text.c_str()) + 0.5), fl_height()};
+    // Lines one under the other, as a label draws them.
+    double widest = 0;
+    int lines = 0;
+    std::size_t start = 0;
+    do {
+        std::size_t end = text.find('\n', start);
+        std::size_t length = (end == std::string::npos ? text.size() : end) - start;
+        widest = std::max(widest, fl_width(text.c_str() + start, static_cast<int>(length)));
+        ++lines;
+        start = end == std::string::npos ? std::string::npos : end + 1;
+    } while (start != std::string::npos);
+    return {static_cast<int>(widest + 0.5), lines * fl_height()};
 }
 
 void SetApplicationTitle(const std::string& title) {

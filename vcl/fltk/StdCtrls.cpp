@@ -168,7 +168,16 @@ class TLabelWidget : public Fl_Box {
         fl_rectf(x(), y(), w(), h());
         fl_font(labelfont(), labelsize());
         fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
-        fl_draw(label_->Caption().c_str(), x(), y() + fl_height() - fl_descent());
+        const std::string& text = label_->Caption();
+        int baseline = y() + fl_height() - fl_descent();
+        std::size_t start = 0;
+        do {
+            std::size_t end = text.find('\n', start);
+            std::size_t length = (end == std::string::npos ? text.size() : end) - start;
+            fl_draw(text.c_str() + start, static_cast<int>(length), x(), baseline);
+            baseline += fl_height();
+            start = end == std::string::npos ? std::string::npos : end + 1;
+        } while (start != std::string::npos);
     }
 
   private:

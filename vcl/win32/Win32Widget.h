@@ -5,8 +5,10 @@
 #include "vcl/Controls.h"
 #include "vcl/Native.h"
 
-#include <commctrl.h>
+// windows.h first: the common controls' header needs its types.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <string>
 #include <vector>

@@ -1,0 +1,70 @@
+#include "vcl/TextWrap.h"
+
+namespace {
+
+// Length of the UTF-8 character that starts at text[at].
+std::size_t CharacterLength(const std::string& text, std::size_t at) {
+    auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    std::size_t end = at + 1;
+    while (end < text.size() && end < at + length &&
+           (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        ++end;
+    }
+    return end - at;
+}
+
+} // namespace
+
+std::string WrapText(const std::string& text, int maxWidth,
+                     const std::function<int(const std::string&)>& widthOf) {
+    std::string wrapped;
+    std::size_t paragraphStart = 0;
+    while (paragraphStart <= text.size()) {
+        std::size_t paragraphEnd = text.find('\n', paragraphStart);
+        if (paragraphEnd == std::string::npos) {
+            paragraphEnd = text.size();
+        }
+        std::string line;
+        std::size_t at = paragraphStart;
+        while (at < paragraphEnd) {
+            std::size_t wordEnd = text.find(' ', at);
+            if (wordEnd == std::string::npos || wordEnd > paragraphEnd) {
+                wordEnd = paragraphEnd;
+            }
+            std::string word = text.substr(at, wordEnd - at);
+            std::string candidate = line.empty() ? word : line + " " + word;
+            if (line.empty() || widthOf(candidate) <= maxWidth) {
+                line = candidate;
+            } else {
+                wrapped += line + "\n";
+                line = word;
+            }
+            // A word wider than the line is broken between its characters.
+            while (widthOf(line) > maxWidth) {
+                std::size_t fits = 0;
+                std::size_t next = CharacterLength(line, 0);
+                while (next < line.size() && widthOf(line.substr(0, next)) <= maxWidth) {
+                    fits = next;
+                    next += CharacterLength(line, next);
+                }
+                if (fits == 0) {
+                    fits = CharacterLength(line, 0); // one character always goes
+                }
+                if (fits >= line.size()) {
+                    break;
+                }
+                wrapped += line.substr(0, fits) + "\n";
+                line = line.substr(fits);
+            }
+            at = wordEnd + (wordEnd < paragraphEnd ? 1 : 0);
+        }
+        wrapped += line;
+        if (paragraphEnd >= text.size()) {
+            break;
+        }
+        wrapped += "\n";
+        paragraphStart = paragraphEnd + 1;
+    }
+    return wrapped;
+}
