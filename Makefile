@@ -7,8 +7,10 @@ BUILD_TYPE ?= Release
 JOBS ?= 2
 
 WINDOWS_BUILD ?= build-windows
+PREFIX ?= $(HOME)/.local
 
-.PHONY: all deps configure build run test bench verify clean windows test-windows
+.PHONY: all deps configure build run test bench verify clean windows test-windows package \
+	install package-test
 
 all: build
 
@@ -45,5 +47,18 @@ windows:
 test-windows: windows
 	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j$(JOBS) $(CTEST_ARGS)
 
+# The Linux and Windows archives, in build-package/.
+package: deps
+	@tools/install-deps.sh --windows
+	@JOBS=$(JOBS) NUMORA_WINDOWS_BUILD=$(WINDOWS_BUILD) tools/package.sh build-package
+
+# The program folder, the menu entry and the icons, under PREFIX.
+install: build
+	@cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# Unpacks the Linux archive, starts it from its desktop entry, writes a copy.
+package-test: deps
+	@tests/package/package-test.sh build-package
+
 clean:
-	rm -rf $(BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD) build-package

@@ -19,7 +19,7 @@ int RunNumora(void (*createForms)()) {
         try {
             Application->Initialize();
             Application->Title = "Numora 1.0";
-            Application->SetIcon(ProgramIcon());
+            Application->SetIcons(ProgramIcons());
             createForms();
             Application->Run();
         } catch (const Exception& error) {

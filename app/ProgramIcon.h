@@ -3,4 +3,9 @@
 
 #include "vcl/ExtCtrls.h"
 
+#include <vector>
+
+// The 32 px picture.
 TPicture ProgramIcon();
+// Every size drawn, 16, 32 and 48 px, for the window system to choose from.
+std::vector<TPicture> ProgramIcons();

@@ -53,16 +53,18 @@ function(numora_windows_test target)
 endfunction()
 
 # The program's resources (icon, version, manifest) on a target. The icon
-# file is made from the XPM artwork, the one source of it; the 48 px image is
-# scaled up from the 32 px one.
+# file is made from the XPM artwork, the one source of it, drawn for each of
+# its three sizes.
 find_program(NUMORA_IMAGEMAGICK_CONVERT convert REQUIRED)
 set(NUMORA_RESOURCES ${CMAKE_SOURCE_DIR}/app/win32)
 set(NUMORA_ICON ${CMAKE_BINARY_DIR}/app/win32/Numora.ico)
 add_custom_command(OUTPUT ${NUMORA_ICON}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/app/win32
-  COMMAND ${NUMORA_IMAGEMAGICK_CONVERT} ${CMAKE_SOURCE_DIR}/app/NumoraIcon.xpm
-          -define icon:auto-resize=48,32,16 ${NUMORA_ICON}
-  DEPENDS ${CMAKE_SOURCE_DIR}/app/NumoraIcon.xpm
+  COMMAND ${NUMORA_IMAGEMAGICK_CONVERT} ${CMAKE_SOURCE_DIR}/app/icons/NumoraIcon16.xpm
+          ${CMAKE_SOURCE_DIR}/app/NumoraIcon.xpm ${CMAKE_SOURCE_DIR}/app/icons/NumoraIcon48.xpm
+          ${NUMORA_ICON}
+  DEPENDS ${CMAKE_SOURCE_DIR}/app/NumoraIcon.xpm ${CMAKE_SOURCE_DIR}/app/icons/NumoraIcon16.xpm
+          ${CMAKE_SOURCE_DIR}/app/icons/NumoraIcon48.xpm
   VERBATIM)
 set_source_files_properties(${NUMORA_RESOURCES}/Numora.rc PROPERTIES
   OBJECT_DEPENDS "${NUMORA_ICON};${NUMORA_RESOURCES}/Numora.manifest"

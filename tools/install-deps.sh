@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   xvfb xdotool xclip x11-utils imagemagick
   fonts-liberation fonts-dejavu-core
+  desktop-file-utils librsvg2-bin python3-gi
 )
 if [ "${NUMORA_WITH_CLANG:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)

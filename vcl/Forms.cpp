@@ -3,6 +3,7 @@
 // hides windows and waits for events.
 #include "vcl/Forms.h"
 
+#include "vcl/ExtCtrls.h"
 #include "vcl/Native.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
@@ -336,7 +337,11 @@ void TApplication::Initialize() {
 }
 
 void TApplication::SetIcon(const TPicture& icon) {
-    Native::SetApplicationIcon(icon);
+    SetIcons({icon});
+}
+
+void TApplication::SetIcons(const std::vector<TPicture>& sizes) {
+    Native::SetApplicationIcon(sizes);
 }
 
 void TApplication::AddForm(TForm* form) {

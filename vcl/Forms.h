@@ -108,6 +108,8 @@ class TApplication : public TObject {
     std::string Title;
     // The icon every window shows.
     void SetIcon(const TPicture& icon);
+    // The same drawn at several sizes, for the window system to choose from.
+    void SetIcons(const std::vector<TPicture>& sizes);
 
     // Creates a form of class T into reference. The reference is set before
     // the form's OnCreate runs; the first form created is the main form.

@@ -12,6 +12,7 @@
 #include "vcl/Graphics.h"
 
 #include <string>
+#include <vector>
 
 class TControl;
 class TForm;
@@ -156,7 +157,8 @@ int ScreenDpi();
 TPoint TextExtent(const TFont& font, const std::string& text);
 
 void SetApplicationTitle(const std::string& title);
-void SetApplicationIcon(const TPicture& icon);
+// The program's icon, drawn at one or more sizes.
+void SetApplicationIcon(const std::vector<TPicture>& sizes);
 
 // Shows the platform's own error box (stop icon, one OK button) and returns
 // once it is dismissed; false when the platform has none, and the library

@@ -522,7 +522,8 @@ void SetApplicationTitle(const std::string& title) {
     ShowWindow(window, SW_SHOWNOACTIVATE);
 }
 
-void SetApplicationIcon(const TPicture& icon) {
+void SetApplicationIcon(const std::vector<TPicture>& sizes) {
+    const TPicture icon = sizes.empty() ? TPicture{} : sizes[sizes.size() / 2];
     // The icon resource has the sizes the system asks for; a program
     // without one (a test) makes its icons from the picture.
     bigIcon =
