@@ -2,6 +2,7 @@
 set(VCL_SOURCES
   vcl/ComCtrls.cpp
   vcl/Controls.cpp
+  vcl/EditMenu.cpp
   vcl/ExceptionBox.cpp
   vcl/ExceptionBoxText.cpp
   vcl/ExtCtrls.cpp

@@ -10,7 +10,8 @@ add_executable(numora_unit_tests ${UNIT_TEST_SOURCES}
   ${CMAKE_SOURCE_DIR}/app/ConverterState.cpp
   ${CMAKE_SOURCE_DIR}/settings/PersonalisedCopy.cpp
   ${CMAKE_SOURCE_DIR}/vcl/ExceptionBoxText.cpp
-  ${CMAKE_SOURCE_DIR}/vcl/TextWrap.cpp)
+  ${CMAKE_SOURCE_DIR}/vcl/TextWrap.cpp
+  ${CMAKE_SOURCE_DIR}/vcl/EditMenu.cpp)
 target_link_libraries(numora_unit_tests PRIVATE numora_core GTest::gtest GTest::gtest_main)
 if(TARGET Numora.exe)
   add_dependencies(numora_unit_tests Numora.exe)

@@ -64,6 +64,13 @@ TPoint CentredClientPosition(const TRect& desktop, const TRect& frame, int width
 // scaling rounds (the Win32 MulDiv, which this name must not clash with).
 int RoundedMulDiv(int a, int numerator, int denominator);
 
+// One line of a popup menu.
+struct TNativeMenuItem {
+    std::string Caption;
+    bool Enabled = true;
+    bool SeparatorAfter = false;
+};
+
 // The backend's object behind one control. Coordinates are the control's
 // Left/Top in its parent's client area; the backend turns them into
 // whatever its toolkit counts from. Operations a kind does not have are
@@ -107,6 +114,21 @@ class TNativeWidget {
     virtual void Selection(int& start, int& end) const { start = end = 0; }
     virtual void SetMaxLength(int maxLength) { (void)maxLength; }
     virtual void SetCase(TNativeCase mode) { (void)mode; }
+    // The platform's own editing, for the context menu. Paste goes through
+    // the same limits and case as typing.
+    virtual bool CanUndo() const { return false; }
+    virtual void Undo() {}
+    virtual void CopySelection() {}
+    virtual void DeleteSelection() {}
+    virtual void Paste() {}
+    virtual bool ClipboardHasText() const { return false; }
+    // Shows a popup menu at screen x, y and waits: the item picked, or -1.
+    virtual int PopupMenu(const std::vector<TNativeMenuItem>& items, int x, int y) {
+        (void)items;
+        (void)x;
+        (void)y;
+        return -1;
+    }
 
     // Check box.
     virtual void SetChecked(bool checked) { (void)checked; }

@@ -114,8 +114,69 @@ bool TEdit::NativeKeyDown(WORD key, TShiftState shift) {
     if (handled == 0) {
         return false;
     }
+    // The context-menu key and Shift+F10 open the menu under the box.
+    bool shiftOnly = shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
+    if (key == VK_APPS || (key == VK_F10 && shiftOnly)) {
+        TPoint origin = ClientOrigin();
+        NativeContextMenu(origin.X + 2, origin.Y + Height());
+        return false;
+    }
     // Enter is neither a character nor a move of the focus.
     return key != VK_RETURN;
+}
+
+std::vector<TEditMenuItem> TEdit::ContextMenuItems() const {
+    TEditMenuState state;
+    const int length = static_cast<int>(Text().size());
+    state.CanUndo = Native()->CanUndo();
+    state.HasSelection = SelLength() > 0;
+    state.HasText = length > 0;
+    state.AllSelected = length > 0 && SelLength() == length;
+    state.ClipboardHasText = Native()->ClipboardHasText();
+    return EditMenuItems(state);
+}
+
+void TEdit::DoCommand(TEditCommand command) {
+    switch (command) {
+    case TEditCommand::Undo:
+        Native()->Undo();
+        break;
+    case TEditCommand::Cut:
+        Native()->CopySelection();
+        Native()->DeleteSelection();
+        break;
+    case TEditCommand::Copy:
+        Native()->CopySelection();
+        break;
+    case TEditCommand::Paste:
+        Native()->Paste();
+        break;
+    case TEditCommand::Delete:
+        Native()->DeleteSelection();
+        break;
+    case TEditCommand::SelectAll:
+        SelectAll();
+        break;
+    }
+}
+
+void TEdit::NativeContextMenu(int x, int y) {
+    // The menu acts on this box, so it takes the focus, keeping its
+    // selection; it is not a click: OnClick does not run.
+    if (!Focused()) {
+        Native()->Focus();
+        NativeFocusGained();
+    }
+    std::vector<TEditMenuItem> items = ContextMenuItems();
+    std::vector<TNativeMenuItem> lines;
+    for (const TEditMenuItem& item : items) {
+        lines.push_back({item.Caption, item.Enabled, item.SeparatorAfter});
+    }
+    int picked = Native()->PopupMenu(lines, x, y);
+    if (picked >= 0 && picked < static_cast<int>(items.size()) &&
+        items[static_cast<std::size_t>(picked)].Enabled) {
+        DoCommand(items[static_cast<std::size_t>(picked)].Command);
+    }
 }
 
 void TEdit::NativeClick() {

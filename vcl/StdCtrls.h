@@ -8,6 +8,27 @@ enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 // text with every ASCII letter in charCase.
 std::string ApplyCharCase(std::string text, TEditCharCase charCase);
 
+// The edit box's context menu: Undo, Cut, Copy, Paste, Delete, Select All,
+// each greyed when it cannot act.
+enum class TEditCommand { Undo, Cut, Copy, Paste, Delete, SelectAll };
+
+struct TEditMenuItem {
+    std::string Caption; // "&" marks the key that picks it
+    TEditCommand Command;
+    bool Enabled;
+    bool SeparatorAfter;
+};
+
+struct TEditMenuState {
+    bool CanUndo = false;
+    bool HasSelection = false;
+    bool HasText = false;
+    bool AllSelected = false;
+    bool ClipboardHasText = false;
+};
+
+std::vector<TEditMenuItem> EditMenuItems(const TEditMenuState& state);
+
 class TEdit : public TWinControl {
   public:
     explicit TEdit(TControl* owner);
@@ -29,11 +50,17 @@ class TEdit : public TWinControl {
     TNotifyEvent OnClick;
     TKeyEvent OnKeyDown;
 
+    // The context menu as the box's state now makes it, and its commands.
+    std::vector<TEditMenuItem> ContextMenuItems() const;
+    void DoCommand(TEditCommand command);
+
     // Backend events. A key pressed while the box has the focus, before the
     // box acts on it: true when the box should go on and act on it.
     bool NativeKeyDown(WORD key, TShiftState shift);
     // The left mouse button released over the box.
     void NativeClick();
+    // The right mouse button pressed over the box, at screen x, y.
+    void NativeContextMenu(int x, int y);
 
   private:
     int maxLength_ = 0;

@@ -59,6 +59,8 @@ void EnsureClassicFontAliases();
 WORD VirtualKeyOfEvent();
 TShiftState ShiftOfEvent();
 bool IsEnterKey();
+// Whether the clipboard holds text, asked of its owner as a paste asks.
+bool ClipboardOffersText(Fl_Widget* requestor);
 
 // Widgets of each kind.
 TFltkWidget* CreateFltkForm(TControl* control);

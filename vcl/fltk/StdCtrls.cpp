@@ -8,19 +8,37 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Input.H>
+#include <FL/Fl_Menu_Item.H>
 #include <FL/fl_draw.H>
 
 #include <climits>
+#include <vector>
 
 namespace {
+
+// The sunken frame of FL_DOWN_BOX with the inner margin an edit box keeps
+// between frame and text, so the caret at the start does not cover the
+// first character. The frame itself stays where it was.
+Fl_Boxtype EditBoxType() {
+    static const Fl_Boxtype type = [] {
+        const auto edit = static_cast<Fl_Boxtype>(FL_FREE_BOXTYPE);
+        Fl::set_boxtype(edit, Fl::get_boxtype(FL_DOWN_BOX), 4, 2, 8, 4);
+        return edit;
+    }();
+    return type;
+}
 
 class TEditWidget : public Fl_Input {
   public:
     explicit TEditWidget(TEdit* edit) : Fl_Input(0, 0, 10, 10), edit_(edit) {
         // Enter would otherwise move the focus on.
         when(FL_WHEN_NEVER);
-        box(FL_DOWN_BOX);
+        box(EditBoxType());
     }
+
+    // Whether the user's last change can be undone: FLTK keeps that to
+    // itself, and forgets it when the program writes the text.
+    bool CanUndo = false;
 
     int handle(int event) override {
         switch (event) {
@@ -32,9 +50,15 @@ class TEditWidget : public Fl_Input {
             if (!edit_->NativeKeyDown(VirtualKeyOfEvent(), ShiftOfEvent())) {
                 return 1;
             }
-            return WithCaseApplied(event);
+            return NotingChange(event);
         case FL_PASTE:
-            return WithCaseApplied(event);
+            return NotingChange(event);
+        case FL_PUSH:
+            if (Fl::event_button() == FL_RIGHT_MOUSE) {
+                edit_->NativeContextMenu(Fl::event_x_root(), Fl::event_y_root());
+                return 1;
+            }
+            break;
         case FL_RELEASE: {
             int result = Fl_Input::handle(event);
             // A release arrives even when the button went up elsewhere.
@@ -53,6 +77,15 @@ class TEditWidget : public Fl_Input {
     }
 
   private:
+    int NotingChange(int event) {
+        std::string before = value();
+        int result = WithCaseApplied(event);
+        if (before != value()) {
+            CanUndo = true;
+        }
+        return result;
+    }
+
     // Fl_Input_::replace is not virtual: the incoming text is put in the
     // box's case before the base handler inserts it, so undo and the caret
     // stay right.
@@ -77,7 +110,10 @@ class TFltkEdit : public TFltkWidget {
     explicit TFltkEdit(TEdit* edit) : TFltkWidget(edit, new TEditWidget(edit)) {}
     Fl_Input* Input() const { return static_cast<Fl_Input*>(Widget); }
 
-    void SetText(const std::string& text) override { Input()->value(text.c_str()); }
+    void SetText(const std::string& text) override {
+        Input()->value(text.c_str());
+        EditWidget()->CanUndo = false;
+    }
     std::string Text() const override { return Input()->value(); }
     void SetFont(const TFont& font) override {
         TFltkWidget::SetFont(font);
@@ -94,6 +130,41 @@ class TFltkEdit : public TFltkWidget {
     void SetMaxLength(int maxLength) override {
         Input()->maximum_size(maxLength > 0 ? maxLength : INT_MAX);
     }
+
+    bool CanUndo() const override { return EditWidget()->CanUndo; }
+    void Undo() override { Input()->undo(); }
+    void CopySelection() override { Input()->copy(1); }
+    void DeleteSelection() override {
+        if (Input()->position() != Input()->mark()) {
+            Input()->cut();
+            EditWidget()->CanUndo = true;
+        }
+    }
+    // Asks for the clipboard like Ctrl+V, so MaxLength and CharCase hold.
+    void Paste() override { Fl::paste(*Input(), 1); }
+    bool ClipboardHasText() const override { return ClipboardOffersText(Widget); }
+
+    int PopupMenu(const std::vector<TNativeMenuItem>& items, int x, int y) override {
+        std::vector<Fl_Menu_Item> menu(items.size() + 1);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            menu[i] = Fl_Menu_Item{};
+            menu[i].text = items[i].Caption.c_str();
+            menu[i].flags = (items[i].Enabled ? 0 : FL_MENU_INACTIVE) |
+                            (items[i].SeparatorAfter ? FL_MENU_DIVIDER : 0);
+            menu[i].labelsize_ = static_cast<Fl_Fontsize>(
+                Control->ParentForm() ? Control->ParentForm()->Font().Height() : 11);
+        }
+        menu[items.size()] = Fl_Menu_Item{};
+        // The menu counts from the window of the event that opened it.
+        Fl_Window* window = Widget->window();
+        int left = window ? x - window->x_root() : x;
+        int top = window ? y - window->y_root() : y;
+        const Fl_Menu_Item* picked = menu[0].popup(left, top);
+        return picked ? static_cast<int>(picked - menu.data()) : -1;
+    }
+
+  private:
+    TEditWidget* EditWidget() const { return static_cast<TEditWidget*>(Widget); }
 };
 
 class TButtonWidget : public Fl_Button {

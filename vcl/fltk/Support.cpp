@@ -2,7 +2,12 @@
 #include "vcl/fltk/FltkWidget.h"
 
 #include <FL/Fl.H>
+#include <FL/x.H>
+#include <X11/Xatom.h>
 #include <fontconfig/fontconfig.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstring>
 #include <map>
@@ -195,4 +200,70 @@ TShiftState ShiftOfEvent() {
 
 bool IsEnterKey() {
     return Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter;
+}
+
+bool ClipboardOffersText(Fl_Widget* requestor) {
+    // FLTK's own clipboard_contains() takes up to twenty events off the
+    // queue while it waits and drops them: keys and clicks would be lost.
+    // This waits for the one answer it asked for and leaves the rest.
+    Fl_Window* window = requestor->window();
+    if (!fl_display || !window || !fl_xid(window)) {
+        return false;
+    }
+    // FLTK's own record of holding the clipboard (it copies text only);
+    // asking ourselves would wait for an answer only our loop could give.
+    extern char fl_i_own_selection[2];
+    if (fl_i_own_selection[1]) {
+        return true;
+    }
+    Atom clipboard = XInternAtom(fl_display, "CLIPBOARD", False);
+    if (XGetSelectionOwner(fl_display, clipboard) == None) {
+        return false;
+    }
+    Atom targets = XInternAtom(fl_display, "TARGETS", False);
+    Atom answer = XInternAtom(fl_display, "_NUMORA_CLIPBOARD_TARGETS", False);
+    ::Window xid = fl_xid(window);
+    XConvertSelection(fl_display, clipboard, targets, answer, xid, CurrentTime);
+    XFlush(fl_display);
+    struct TWanted {
+        ::Window Window;
+        Atom Selection;
+    } wanted{xid, clipboard};
+    auto isAnswer = [](Display*, XEvent* event, XPointer data) -> Bool {
+        auto* w = reinterpret_cast<TWanted*>(data);
+        return event->type == SelectionNotify && event->xselection.requestor == w->Window &&
+               event->xselection.selection == w->Selection &&
+               event->xselection.target == XInternAtom(fl_display, "TARGETS", False);
+    };
+    XEvent event;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (!XCheckIfEvent(fl_display, &event, isAnswer, reinterpret_cast<XPointer>(&wanted))) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        XSync(fl_display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (event.xselection.property == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool text = false;
+    if (XGetWindowProperty(fl_display, xid, answer, 0, 1024, True, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && format == 32) {
+        const Atom utf8 = XInternAtom(fl_display, "UTF8_STRING", False);
+        const Atom plain = XInternAtom(fl_display, "TEXT", False);
+        auto* atoms = reinterpret_cast<Atom*>(data);
+        for (unsigned long i = 0; i < count && !text; ++i) {
+            text = atoms[i] == utf8 || atoms[i] == XA_STRING || atoms[i] == plain;
+        }
+    }
+    if (data) {
+        XFree(data);
+    }
+    return text;
 }

@@ -4,6 +4,7 @@
 #include "tests/driver/TestDriver.h"
 
 #include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/fltk/FltkWidget.h"
 
 #include <FL/Fl.H>
@@ -284,6 +285,45 @@ class TXTestDriver : public TTestDriver {
     bool Screenshot(const std::string& path) override {
         std::string command = "import -window root '" + path + "' >/dev/null 2>&1";
         return std::system(command.c_str()) == 0;
+    }
+
+    // The library draws the error box itself on this backend.
+    std::optional<TErrorBoxView> ErrorBox() override {
+        std::optional<TErrorBoxView> view;
+        RunOnGuiThread([&] {
+            TForm* box = Application ? Application->ExceptionBox() : nullptr;
+            if (!box) {
+                return;
+            }
+            TErrorBoxView found;
+            found.Caption = box->Caption();
+            found.Text = "no label";
+            bool labelled = false;
+            for (TControl* c : box->Controls()) {
+                if (!labelled && dynamic_cast<TLabel*>(c)) {
+                    found.Text = c->Caption();
+                    labelled = true;
+                } else if (dynamic_cast<TButton*>(c) && found.OkCaption.empty()) {
+                    found.OkCaption = c->Caption();
+                    TPoint origin = c->ClientOrigin();
+                    found.OkCentre = {origin.X + c->Width() / 2, origin.Y + c->Height() / 2};
+                }
+            }
+            view = found;
+        });
+        return view;
+    }
+
+    bool FocusErrorBox() override {
+        TForm* box = nullptr;
+        RunOnGuiThread([&] { box = Application ? Application->ExceptionBox() : nullptr; });
+        return box && FocusForm(box);
+    }
+
+    void DismissErrorBox() override {
+        if (TForm* box = Application ? Application->ExceptionBox() : nullptr) {
+            box->SetModalResult(mrOk);
+        }
     }
 
   private:
