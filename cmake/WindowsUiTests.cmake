@@ -1,20 +1,35 @@
 # The UI tests on the Win32 backend: the same sources as on X, driven through
-# the Win32 test driver (SendInput, an input marker through the input queue),
-# each test program one ctest entry under Wine.
+# the Win32 test driver (SendInput, an input marker through the input queue).
+# The harness runs one program per process, so every test case is a ctest
+# entry and a process of its own under Wine (about a second each for the
+# prefix copy, the Xvfb and the wineserver); ctest -j2 runs two at a time.
 if(NOT EXISTS ${CMAKE_SOURCE_DIR}/vcl/win32/testing/Win32TestDriver.cpp)
   message(STATUS "No Win32 test driver yet: the UI tests are not built for Windows")
   return()
 endif()
 add_library(numora_test_driver STATIC vcl/win32/testing/Win32TestDriver.cpp)
 target_include_directories(numora_test_driver PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_definitions(numora_test_driver PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+target_compile_definitions(numora_test_driver PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+                           _WIN32_WINNT=0x0601)
 target_link_libraries(numora_test_driver PUBLIC vcl PRIVATE user32 gdi32)
 
 file(GLOB UI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/ui/*.cpp)
+# The soak test watches its own process tree through /proc and POSIX signals.
+list(FILTER UI_TEST_SOURCES EXCLUDE REGEX "/SoakTest\\.cpp$")
 add_executable(numora_ui_tests ${UI_TEST_SOURCES})
 # The same resources as the program: the manifest gives the tests the
 # controls the program has.
 numora_windows_resources(numora_ui_tests)
-target_link_libraries(numora_ui_tests PRIVATE numora_program numora_test_driver GTest::gtest)
-numora_windows_test(numora_ui_tests TIMEOUT 600
-                    ENVIRONMENT NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots)
+target_link_libraries(numora_ui_tests PRIVATE numora_program numora_test_driver GTest::gtest
+                      GTest::gtest_main)
+add_dependencies(numora_ui_tests wine_template)
+
+# Wine opens a path from the root of the current drive, which a test that
+# changes into a scratch folder has moved to C:; Z: is the Unix root.
+set(NUMORA_WINE_SCREENSHOT_DIR Z:${CMAKE_BINARY_DIR}/screenshots)
+# The cases are listed by running the program under Wine once it is built.
+gtest_discover_tests(numora_ui_tests
+                     EXTRA_ARGS --gtest_color=no
+                     DISCOVERY_TIMEOUT 60
+                     PROPERTIES TIMEOUT 120
+                     ENVIRONMENT NUMORA_SCREENSHOT_DIR=${NUMORA_WINE_SCREENSHOT_DIR})

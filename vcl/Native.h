@@ -114,6 +114,9 @@ class TNativeWidget {
     virtual void Selection(int& start, int& end) const { start = end = 0; }
     virtual void SetMaxLength(int maxLength) { (void)maxLength; }
     virtual void SetCase(TNativeCase mode) { (void)mode; }
+    // Whether the platform's edit box brings its own context menu; else the
+    // library's is shown through PopupMenu.
+    virtual bool HasPlatformContextMenu() const { return true; }
     // The platform's own editing, for the context menu. Paste goes through
     // the same limits and case as typing.
     virtual bool CanUndo() const { return false; }

@@ -116,7 +116,7 @@ bool TEdit::NativeKeyDown(WORD key, TShiftState shift) {
     }
     // The context-menu key and Shift+F10 open the menu under the box.
     bool shiftOnly = shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
-    if (key == VK_APPS || (key == VK_F10 && shiftOnly)) {
+    if (!Native()->HasPlatformContextMenu() && (key == VK_APPS || (key == VK_F10 && shiftOnly))) {
         TPoint origin = ClientOrigin();
         NativeContextMenu(origin.X + 2, origin.Y + Height());
         return false;

@@ -10,9 +10,19 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TForm;
+
+// The application's error box as the user sees it.
+struct TErrorBoxView {
+    std::string Caption;
+    std::string Text;
+    std::string OkCaption;
+    // The OK button's centre on the screen.
+    TPoint OkCentre{};
+};
 
 class TTestDriver {
   public:
@@ -37,6 +47,9 @@ class TTestDriver {
     virtual bool MoveWindow(TForm* form, int x, int y) = 0;
     // Gives the keyboard focus to a shown form's window.
     virtual bool FocusForm(TForm* form) = 0;
+    // How far the frame the window system draws round a shown form's client
+    // area reaches out on each side (all 0 where it draws none).
+    virtual TRect FrameExtents(TForm* form) = 0;
 
     // Sends a marker behind all input sent so far and waits until the
     // program has taken it in, so every earlier event has been dispatched.
@@ -47,6 +60,15 @@ class TTestDriver {
 
     // A picture of the whole screen as a PNG file.
     virtual bool Screenshot(const std::string& path) = 0;
+
+    // The error box on the screen, whether the library draws it or the
+    // platform does; nothing while none is up. Called from the test thread.
+    virtual std::optional<TErrorBoxView> ErrorBox() = 0;
+    // Gives the keyboard focus to the error box's window.
+    virtual bool FocusErrorBox() = 0;
+    // Dismisses the error box as its OK does, without input; called on the
+    // GUI thread, when a test ends with the box still up.
+    virtual void DismissErrorBox() = 0;
 };
 
 // The driver of the backend the tests are built with, made before the

@@ -41,8 +41,9 @@ TEST(AboutDialog, OpensCentredWithItsTextsAndTheFocusOnOptions) {
     EXPECT_EQ(gui.Gui([] { return Form2->ClientWidth() * 1000 + Form2->ClientHeight(); }),
               321 * 1000 + 199);
     TPoint at = gui.Gui([] { return Form2->ScreenPosition(); });
-    EXPECT_EQ(at.X, (1024 - 321) / 2);
-    EXPECT_EQ(at.Y, (768 - 199) / 2);
+    TPoint centred = gui.CentredClient(Form2, 321, 199);
+    EXPECT_EQ(at.X, centred.X);
+    EXPECT_EQ(at.Y, centred.Y);
     EXPECT_TRUE(gui.Gui([] { return Form2->Button2->Focused(); }));
     EXPECT_EQ(gui.Gui([] { return Form2->Label2->Caption(); }), "Numora 1.0");
     EXPECT_EQ(gui.Gui([] { return Form2->Label5->Caption(); }), "Decimal-Hex-Binary Converter");
@@ -152,8 +153,9 @@ TEST(AboutDialog, AMovedDialogReopensWhereItWasLeft) {
     ASSERT_TRUE(gui.WaitUntil([] { return !Form2->Visible(); }));
     OpenAbout(gui);
     TPoint at = gui.Gui([] { return Form2->ScreenPosition(); });
-    EXPECT_EQ(at.X, 40);
-    EXPECT_EQ(at.Y, 60);
+    TPoint moved = gui.ClientAt(Form2, 40, 60);
+    EXPECT_EQ(at.X, moved.X);
+    EXPECT_EQ(at.Y, moved.Y);
 }
 
 TEST(AboutDialog, ClosingTheKeysDialogClosesTheAboutDialogToo) {

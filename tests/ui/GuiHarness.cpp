@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sys/stat.h>
+#include <filesystem>
 
 namespace {
 
@@ -25,7 +25,8 @@ void SetShippedSettings(const char (&settings)[6]) {
 std::string ScreenshotPath(const std::string& name) {
     const char* dir = std::getenv("NUMORA_SCREENSHOT_DIR");
     std::string folder = dir ? dir : "screenshots";
-    mkdir(folder.c_str(), 0755);
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
     return folder + "/" + name + ".png";
 }
 
@@ -59,12 +60,10 @@ TGuiHarness::TGuiHarness(void (*createForms)()) {
 TGuiHarness::~TGuiHarness() {
     if (gui_.joinable()) {
         if (!ended_) {
-            driver_->RunOnGuiThread([] {
+            driver_->RunOnGuiThread([this] {
                 // Dismiss whatever is open so the loops unwind, then end.
                 Application->Terminate();
-                if (TForm* box = Application->ExceptionBox()) {
-                    box->SetModalResult(mrOk);
-                }
+                driver_->DismissErrorBox();
                 if (Application->MainForm()) {
                     Application->MainForm()->Close();
                 }
@@ -191,4 +190,47 @@ void TGuiHarness::SendCloseRequest(TForm* form) {
 void TGuiHarness::MoveWindow(TForm* form, int x, int y) {
     EXPECT_TRUE(driver_->MoveWindow(form, x, y)) << "the form is not on the screen";
     Settle();
+}
+
+std::optional<TErrorBoxView> TGuiHarness::WaitForErrorBox(std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        if (auto view = driver_->ErrorBox()) {
+            return view;
+        }
+        std::this_thread::sleep_for(kPoll);
+    } while (!ended_ && std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
+bool TGuiHarness::WaitUntilNoErrorBox(std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        if (!driver_->ErrorBox()) {
+            return true;
+        }
+        std::this_thread::sleep_for(kPoll);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+void TGuiHarness::FocusErrorBox() {
+    EXPECT_TRUE(driver_->FocusErrorBox()) << "no error box on the screen";
+    Settle();
+}
+
+TRect TGuiHarness::FrameExtents(TForm* form) {
+    return driver_->FrameExtents(form);
+}
+
+TPoint TGuiHarness::ClientAt(TForm* form, int x, int y) {
+    TRect frame = FrameExtents(form);
+    return {x + frame.Left, y + frame.Top};
+}
+
+TPoint TGuiHarness::CentredClient(TForm* form, int width, int height) {
+    TRect frame = FrameExtents(form);
+    const int outerWidth = frame.Left + width + frame.Right;
+    const int outerHeight = frame.Top + height + frame.Bottom;
+    return {(1024 - outerWidth) / 2 + frame.Left, (768 - outerHeight) / 2 + frame.Top};
 }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -56,8 +57,23 @@ class TGuiHarness {
     void SendCloseRequest(TForm* form);
     // Gives the keyboard focus to the form's window.
     void FocusForm(TForm* form);
+    // The window system's frame round the form's client area.
+    TRect FrameExtents(TForm* form);
+    // Where a form's client area lands when its window's outer corner is
+    // at x, y, and when a window of that client size is centred on the
+    // 1024 x 768 screen.
+    TPoint ClientAt(TForm* form, int x, int y);
+    TPoint CentredClient(TForm* form, int width, int height);
     // Takes a picture of the screen.
     void Screenshot(const std::string& path);
+
+    // The error box once it is up (nothing if it did not come within the
+    // time), and once it has gone.
+    std::optional<TErrorBoxView> WaitForErrorBox(
+        std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    bool WaitUntilNoErrorBox(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    // Gives the keyboard focus to the error box.
+    void FocusErrorBox();
 
     // The program's return value once it has ended.
     int ExitCode() const { return exitCode_; }

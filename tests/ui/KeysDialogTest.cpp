@@ -30,6 +30,15 @@ int ActivePageIndex(TGuiHarness& gui) {
     });
 }
 
+// A row label is one line of "Courier New" at 11 px, which both systems
+// give as Liberation Mono, each with its own line height: FLTK's, and the
+// font's ascent plus descent as GDI reports them (under Wine).
+#ifdef _WIN32
+constexpr int kRowHeight = 12;
+#else
+constexpr int kRowHeight = 14;
+#endif
+
 } // namespace
 
 TEST(KeysDialog, ShowsEveryTableRowWhereTheTablesPlaceIt) {
@@ -39,8 +48,9 @@ TEST(KeysDialog, ShowsEveryTableRowWhereTheTablesPlaceIt) {
     EXPECT_EQ(gui.Gui([] { return Form4->ClientWidth() * 1000 + Form4->ClientHeight(); }),
               458 * 1000 + 534);
     TPoint at = gui.Gui([] { return Form4->ScreenPosition(); });
-    EXPECT_EQ(at.X, 294);
-    EXPECT_EQ(at.Y, 114);
+    TPoint designed = gui.ClientAt(Form4, 294, 114);
+    EXPECT_EQ(at.X, designed.X);
+    EXPECT_EQ(at.Y, designed.Y);
     EXPECT_EQ(ActivePageIndex(gui), 0);
     EXPECT_TRUE(gui.Gui([] { return Form4->PageControl1->Focused(); }));
 
@@ -61,7 +71,7 @@ TEST(KeysDialog, ShowsEveryTableRowWhereTheTablesPlaceIt) {
             EXPECT_EQ(gui.Gui([label] { return label->Caption(); }), row.Text);
             EXPECT_EQ(gui.Gui([label] { return label->Left() * 1000 + label->Top(); }),
                       row.Left * 1000 + row.Top);
-            EXPECT_EQ(gui.Gui([label] { return label->Height(); }), 14) << row.Text;
+            EXPECT_EQ(gui.Gui([label] { return label->Height(); }), kRowHeight) << row.Text;
             bool fourEntryRow = (p == 0 || p == 2) && row.Text.size() == 59;
             if (fourEntryRow) {
                 // 7 pixels a character cell: the separator lines fall in the gaps.

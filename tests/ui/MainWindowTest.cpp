@@ -53,8 +53,9 @@ TEST(MainWindow, StartsWithPlaceholdersAndTheDecimalBoxSelected) {
     EXPECT_EQ(gui.Gui([] { return Form1->Caption(); }), " Numora 1.0      www.numora.example");
     EXPECT_EQ(gui.Gui([] { return Application->Title; }), "Numora 1.0");
     TPoint at = gui.Gui([] { return Form1->ScreenPosition(); });
-    EXPECT_EQ(at.X, 369);
-    EXPECT_EQ(at.Y, 238);
+    TPoint designed = gui.ClientAt(Form1, 369, 238);
+    EXPECT_EQ(at.X, designed.X);
+    EXPECT_EQ(at.Y, designed.Y);
     EXPECT_EQ(gui.Gui([] { return Form1->ClientWidth() * 1000 + Form1->ClientHeight(); }),
               376 * 1000 + 56);
     EXPECT_EQ(FocusedControl(gui), Form1->Edit1);
@@ -231,31 +232,15 @@ TEST(MainWindow, ErrorInAHandlerShowsTheErrorBoxAndTheProgramGoesOn) {
     TGuiHarness gui;
     gui.Gui([] { Form1->Button2->OnClick = [](TObject*) { throw Exception("Disk on fire"); }; });
     gui.ClickControl(Form1->Button2);
-    ASSERT_TRUE(gui.WaitUntil([] { return Application->ExceptionBox() != nullptr; }));
-    TForm* box = gui.Gui([] { return Application->ExceptionBox(); });
-    EXPECT_EQ(gui.Gui([box] { return box->Caption(); }), "Numora 1.0");
-    std::string text = gui.Gui([box] {
-        for (TControl* c : box->Controls()) {
-            if (dynamic_cast<TLabel*>(c)) {
-                return c->Caption();
-            }
-        }
-        return std::string("no label");
-    });
-    EXPECT_EQ(text, "Disk on fire.");
+    std::optional<TErrorBoxView> box = gui.WaitForErrorBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->Caption, "Numora 1.0");
+    EXPECT_EQ(box->Text, "Disk on fire.");
     gui.Screenshot(ScreenshotPath("error-box"));
-    TButton* ok = gui.Gui([box] {
-        for (TControl* c : box->Controls()) {
-            if (auto* b = dynamic_cast<TButton*>(c)) {
-                return b;
-            }
-        }
-        return static_cast<TButton*>(nullptr);
-    });
-    ASSERT_NE(ok, nullptr);
-    EXPECT_EQ(gui.Gui([ok] { return ok->Caption(); }), "OK");
-    gui.ClickControl(ok);
-    ASSERT_TRUE(gui.WaitUntil([] { return Application->ExceptionBox() == nullptr; }));
+    ASSERT_FALSE(box->OkCaption.empty()) << "no OK button";
+    EXPECT_EQ(box->OkCaption, "OK");
+    gui.Click(box->OkCentre.X, box->OkCentre.Y);
+    ASSERT_TRUE(gui.WaitUntilNoErrorBox());
     gui.ClickControl(Form1->Button1);
     EXPECT_EQ(ReadBoxes(gui), kZero);
 }
@@ -282,19 +267,11 @@ class EntryPoint : public testing::TestWithParam<TStartUpFailure> {};
 
 TEST_P(EntryPoint, ErrorEscapingStartUpIsShownAndTheProgramEnds) {
     TGuiHarness gui(GetParam().CreateForms);
-    ASSERT_TRUE(gui.WaitUntil([] { return Application->ExceptionBox() != nullptr; }));
-    TForm* box = gui.Gui([] { return Application->ExceptionBox(); });
-    EXPECT_EQ(gui.Gui([box] { return box->Caption(); }), "Numora 1.0");
-    std::string text = gui.Gui([box] {
-        for (TControl* control : box->Controls()) {
-            if (dynamic_cast<TLabel*>(control)) {
-                return control->Caption();
-            }
-        }
-        return std::string("no label");
-    });
-    EXPECT_EQ(text, GetParam().Shown);
-    gui.FocusForm(box);
+    std::optional<TErrorBoxView> box = gui.WaitForErrorBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->Caption, "Numora 1.0");
+    EXPECT_EQ(box->Text, GetParam().Shown);
+    gui.FocusErrorBox();
     gui.Key("Return"); // OK has the focus
     ASSERT_TRUE(gui.WaitForExit());
     EXPECT_EQ(gui.ExitCode(), 0);

@@ -16,7 +16,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -147,8 +146,9 @@ TEST(OptionsDialog, FirstOpeningShowsTheShippedSettingsAndChangesNothingInTheMai
     EXPECT_EQ(gui.Gui([] { return Form3->ClientWidth(); }), 326);
     EXPECT_EQ(gui.Gui([] { return Form3->ClientHeight(); }), 319);
     TPoint at = gui.Gui([] { return Form3->ScreenPosition(); });
-    EXPECT_EQ(at.X, (1024 - 326) / 2);
-    EXPECT_EQ(at.Y, (768 - 319) / 2);
+    TPoint centred = gui.CentredClient(Form3, 326, 319);
+    EXPECT_EQ(at.X, centred.X);
+    EXPECT_EQ(at.Y, centred.Y);
 
     struct TCase {
         TCheckBox* TForm3::*Box;

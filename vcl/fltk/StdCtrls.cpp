@@ -131,6 +131,8 @@ class TFltkEdit : public TFltkWidget {
         Input()->maximum_size(maxLength > 0 ? maxLength : INT_MAX);
     }
 
+    // FLTK's input has none: the library's menu shows.
+    bool HasPlatformContextMenu() const override { return false; }
     bool CanUndo() const override { return EditWidget()->CanUndo; }
     void Undo() override { Input()->undo(); }
     void CopySelection() override { Input()->copy(1); }

@@ -248,6 +248,43 @@ class TXTestDriver : public TTestDriver {
         return true;
     }
 
+    // A window manager puts the form's window into a frame window of its
+    // own; without one the window is a child of the root and has none.
+    TRect FrameExtents(TForm* form) override {
+        Window window = WindowId(form);
+        if (window == 0) {
+            return {};
+        }
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        Window frame = window;
+        while (XQueryTree(display_, frame, &root, &parent, &children, &count)) {
+            if (children) {
+                XFree(children);
+            }
+            if (parent == root || parent == 0) {
+                break;
+            }
+            frame = parent;
+        }
+        if (frame == window) {
+            return {};
+        }
+        XWindowAttributes inner{};
+        XWindowAttributes outer{};
+        XGetWindowAttributes(display_, window, &inner);
+        XGetWindowAttributes(display_, frame, &outer);
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display_, window, frame, 0, 0, &x, &y, &child);
+        return {x + outer.border_width, y + outer.border_width,
+                outer.width - inner.width - x + outer.border_width,
+                outer.height - inner.height - y + outer.border_width};
+    }
+
     bool MarkAndWait(int timeoutMs) override {
         // Any window of the program will do: the marker is seen on the way
         // in, whichever window it is for.
