@@ -5,9 +5,10 @@ endif()
 
 # Tests on a real X server: each test process starts a private Xvfb.
 find_library(XTST_LIBRARY Xtst REQUIRED)
-add_library(numora_test_display STATIC tests/support/PrivateDisplay.cpp tests/support/Xvfb.cpp)
+add_library(numora_test_display STATIC tests/support/PrivateDisplay.cpp tests/support/Xvfb.cpp
+            tests/support/WindowManager.cpp)
 target_include_directories(numora_test_display PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(numora_test_display PUBLIC GTest::gtest)
+target_link_libraries(numora_test_display PUBLIC GTest::gtest ${X11_LIBRARIES})
 
 # The test driver of the backend: real X input through XTest, an input
 # marker, work run on the GUI thread. Linked into the tests only.
@@ -24,6 +25,27 @@ target_link_libraries(numora_ui_tests PRIVATE numora_program numora_test_driver
 gtest_discover_tests(numora_ui_tests DISCOVERY_TIMEOUT 30
                      PROPERTIES TIMEOUT 120
                      ENVIRONMENT NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots)
+
+# The same program under a real window manager: the tests whose meaning one
+# can change, openbox started on each test process's private display. The
+# dialog, focus and closing tests of the UI suite run there once more; exact
+# positions under a frame are the window-manager tests' own.
+find_program(OPENBOX openbox)
+if(OPENBOX)
+  file(GLOB WM_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wm/*.cpp)
+  add_executable(numora_wm_tests ${WM_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/ui/GuiHarness.cpp)
+  target_link_libraries(numora_wm_tests PRIVATE numora_program numora_test_driver
+                        numora_test_display ${X11_LIBRARIES} pthread)
+  gtest_discover_tests(numora_wm_tests DISCOVERY_TIMEOUT 30 TEST_PREFIX "Openbox."
+                       PROPERTIES TIMEOUT 120
+                       ENVIRONMENT "NUMORA_WINDOW_MANAGER=openbox;NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")
+  gtest_discover_tests(numora_ui_tests DISCOVERY_TIMEOUT 30 TEST_PREFIX "Openbox."
+                       TEST_FILTER "AboutDialog.Done*:AboutDialog.Escape*:AboutDialog.ClosingTheKeys*:AboutDialog.OpensCentred*:KeysDialog.KeysAndTabs*:MainWindow.ClosingTheWindow*:OptionsDialog.FirstOpening*:EditMenu.*"
+                       PROPERTIES TIMEOUT 120
+                       ENVIRONMENT "NUMORA_WINDOW_MANAGER=openbox;NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots/openbox")
+else()
+  message(WARNING "openbox not found: the window-manager tests are not built")
+endif()
 
 file(GLOB E2E_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
 if(E2E_TEST_SOURCES)

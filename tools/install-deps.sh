@@ -8,7 +8,7 @@ packages=(
   cmake make g++ pkg-config
   libfltk1.3-dev libx11-dev libxtst-dev libfontconfig-dev libxdamage-dev libbenchmark-dev
   googletest libgtest-dev libgmock-dev
-  xvfb xdotool xclip x11-utils imagemagick
+  xvfb xdotool xclip x11-utils imagemagick openbox
   fonts-liberation fonts-dejavu-core
   desktop-file-utils librsvg2-bin python3-gi
 )

@@ -1,5 +1,7 @@
 // main() for the tests that need an X server: each test process starts its
 // own Xvfb, so tests never share a pointer, a keyboard focus or a clipboard.
+// NUMORA_WINDOW_MANAGER=openbox runs a window manager on it too.
+#include "tests/support/WindowManager.h"
 #include "tests/support/Xvfb.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +33,23 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    pid_t windowManager = -1;
+    const char* manager = std::getenv("NUMORA_WINDOW_MANAGER");
+    if (!listing && manager && *manager) {
+        windowManager = StartWindowManager(manager);
+        if (windowManager < 0) {
+            std::fprintf(stderr, "could not start the window manager %s\n", manager);
+            kill(xvfb, SIGTERM);
+            waitpid(xvfb, nullptr, 0);
+            return 1;
+        }
+    }
     testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
+    if (windowManager > 0) {
+        kill(windowManager, SIGTERM);
+        waitpid(windowManager, nullptr, 0);
+    }
     if (xvfb > 0) {
         kill(xvfb, SIGTERM);
         waitpid(xvfb, nullptr, 0);

@@ -101,9 +101,10 @@ bool TFltkWidget::HasFocus() const {
 
 TPoint TFltkWidget::ScreenOrigin() const {
     TPoint origin = WindowOrigin(Control);
-    if (Fl_Window* window = Widget->as_window() ? Widget->as_window() : Widget->window()) {
-        origin.X += window->x_root();
-        origin.Y += window->y_root();
+    if (TForm* form = Control->ParentForm(); form && form != Control) {
+        TPoint window = form->Native()->ScreenOrigin();
+        origin.X += window.X;
+        origin.Y += window.Y;
     }
     return origin;
 }

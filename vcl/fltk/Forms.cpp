@@ -73,7 +73,18 @@ class TFltkForm : public TFltkWidget {
         LayoutChildren();
     }
     TPoint ChildOrigin() const override { return {}; }
-    TPoint ScreenOrigin() const override { return {Window()->x_root(), Window()->y_root()}; }
+    TPoint ScreenOrigin() const override {
+        // Asked of the server: what FLTK keeps lags behind a window
+        // manager's reparenting and placing.
+        if (Window()->shown()) {
+            int x = 0, y = 0;
+            ::Window child = 0;
+            XTranslateCoordinates(fl_display, fl_xid(Window()), RootWindow(fl_display, fl_screen),
+                                  0, 0, &x, &y, &child);
+            return {x, y};
+        }
+        return {Window()->x_root(), Window()->y_root()};
+    }
 
     void SetFrame(const TNativeFrame& frame) override { frame_ = frame; }
 
@@ -100,7 +111,9 @@ class TFltkForm : public TFltkWidget {
     void SetModal(bool modal) override {
         modal ? Window()->set_modal() : Window()->set_non_modal();
     }
-    bool IsMapped() const override { return Window()->shown(); }
+    // Made and not iconified: FLTK keeps the window while it is iconified
+    // and marks it not visible until it is mapped again.
+    bool IsMapped() const override { return Window()->shown() && Window()->visible(); }
 
     // FLTK creates and maps a window in one step; this runs in between.
     void BeforeMap(::Window xid);

@@ -285,6 +285,10 @@ class TXTestDriver : public TTestDriver {
                 outer.height - inner.height - y + outer.border_width};
     }
 
+    // FLTK puts the client area itself at the position, with or without a
+    // window manager's frame round it.
+    TPoint PlacedClientOrigin(TForm*, int left, int top) override { return {left, top}; }
+
     bool MarkAndWait(int timeoutMs) override {
         // Any window of the program will do: the marker is seen on the way
         // in, whichever window it is for.
@@ -314,7 +318,7 @@ class TXTestDriver : public TTestDriver {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        return true;
+        return WindowsPlaced(deadline);
     }
 
     void Flush() override { XSync(display_, False); }
@@ -364,6 +368,65 @@ class TXTestDriver : public TTestDriver {
     }
 
   private:
+    // Under a window manager a window is placed once the manager has taken
+    // it on (WM_STATE set, frame published); until then it may stand
+    // elsewhere for a moment. Without one there is nothing to wait for.
+    bool WindowsPlaced(std::chrono::steady_clock::time_point deadline) {
+        if (!WindowManagerRunning()) {
+            return true;
+        }
+        while (true) {
+            std::vector<Window> shown;
+            RunOnGuiThread([&] {
+                for (TForm* form : Application ? Application->Forms() : std::vector<TForm*>{}) {
+                    Fl_Window* fl = WindowOfForm(form);
+                    if (form->Visible() && fl->shown()) {
+                        shown.push_back(fl_xid(fl));
+                    }
+                }
+                if (TForm* box = Application ? Application->ExceptionBox() : nullptr) {
+                    if (WindowOfForm(box)->shown()) {
+                        shown.push_back(fl_xid(WindowOfForm(box)));
+                    }
+                }
+            });
+            bool placed = true;
+            for (Window window : shown) {
+                placed = placed && HasProperty(window, "WM_STATE") &&
+                         HasProperty(window, "_NET_FRAME_EXTENTS");
+            }
+            if (placed || ended_) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    bool WindowManagerRunning() {
+        if (windowManager_ < 0) {
+            windowManager_ = HasProperty(DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK");
+        }
+        return windowManager_ == 1;
+    }
+
+    bool HasProperty(Window window, const char* name) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        bool has =
+            XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1, False,
+                               AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+            type != None;
+        if (data) {
+            XFree(data);
+        }
+        return has;
+    }
+
     unsigned KeycodeFor(KeySym keysym, bool& needsShift) {
         KeyCode code = XKeysymToKeycode(display_, keysym);
         needsShift = false;
@@ -402,6 +465,7 @@ class TXTestDriver : public TTestDriver {
 
     const std::atomic<bool>& ended_;
     Display* display_ = nullptr;
+    int windowManager_ = -1;
     Window markerWindow_ = 0;
     long markerSerial_ = 0;
 };
