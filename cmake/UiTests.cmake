@@ -26,6 +26,15 @@ gtest_discover_tests(numora_ui_tests DISCOVERY_TIMEOUT 30
                      PROPERTIES TIMEOUT 120
                      ENVIRONMENT NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots)
 
+# Scaling at 144 and 192 pixels per inch (the desktop's Xft.dpi); the plain
+# run above is the 96 one.
+foreach(dpi 144 192)
+  gtest_discover_tests(numora_ui_tests DISCOVERY_TIMEOUT 30 TEST_PREFIX "Dpi${dpi}."
+                       TEST_FILTER "Scaling.*"
+                       PROPERTIES TIMEOUT 120
+                       ENVIRONMENT "NUMORA_SCREEN_DPI=${dpi};NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")
+endforeach()
+
 # The same program under a real window manager: the tests whose meaning one
 # can change, openbox started on each test process's private display. The
 # dialog, focus and closing tests of the UI suite run there once more; exact

@@ -11,6 +11,9 @@ TForm4::TForm4(TControl* Owner) : TForm(Owner) {
     SetClientSize(458, 534);
     SetBorderStyle(bsDialog);
     SetBorderIcons(biSystemMenu);
+    // Its sizes and font heights are pixels whatever the screen: the tables'
+    // columns are counted in character cells.
+    SetScaled(false);
     SetColor(clBtnFace);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(11);

@@ -1,10 +1,14 @@
 // main() for the tests that need an X server: each test process starts its
 // own Xvfb, so tests never share a pointer, a keyboard focus or a clipboard.
-// NUMORA_WINDOW_MANAGER=openbox runs a window manager on it too.
+// NUMORA_WINDOW_MANAGER=openbox runs a window manager on it too;
+// NUMORA_SCREEN_DPI=144 gives it the desktop's pixels-per-inch setting.
 #include "tests/support/WindowManager.h"
 #include "tests/support/Xvfb.h"
 
 #include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <csignal>
 #include <cstdio>
@@ -32,6 +36,20 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "could not start a private Xvfb\n");
             return 1;
         }
+    }
+    // What a desktop sets for scaled text, read by programs when they start.
+    const char* dpi = std::getenv("NUMORA_SCREEN_DPI");
+    if (!listing && dpi && *dpi) {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display) {
+            std::fprintf(stderr, "no display to set Xft.dpi on\n");
+            return 1;
+        }
+        std::string resources = std::string("Xft.dpi:\t") + dpi + "\n";
+        XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                        static_cast<int>(resources.size()));
+        XCloseDisplay(display);
     }
     pid_t windowManager = -1;
     const char* manager = std::getenv("NUMORA_WINDOW_MANAGER");
