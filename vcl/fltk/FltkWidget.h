@@ -10,6 +10,8 @@
 #include <FL/Fl_Widget.H>
 #include <FL/Fl_Window.H>
 
+#include <vector>
+
 class TForm;
 
 class TFltkWidget : public TNativeWidget {
@@ -61,6 +63,13 @@ TShiftState ShiftOfEvent();
 bool IsEnterKey();
 // Whether the clipboard holds text, asked of its owner as a paste asks.
 bool ClipboardOffersText(Fl_Widget* requestor);
+
+// A 32-bit property of a window (atoms, windows, cardinals); empty when absent.
+std::vector<long> WindowProperty32(unsigned long window, const char* property, unsigned long type);
+// Takes the one event that matches off the queue, leaving every other event
+// for the toolkit; false when none came within milliseconds.
+bool TakeMatchingEvent(bool (*matches)(const void* event, const void* wanted), const void* wanted,
+                       int milliseconds, void* event);
 
 // Widgets of each kind.
 TFltkWidget* CreateFltkForm(TControl* control);

@@ -171,24 +171,13 @@ Atom AtomNamed(const char* name) {
 
 // Whether the running window manager says it supports atom.
 bool WindowManagerSupports(Atom atom) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(fl_display, RootWindow(fl_display, fl_screen),
-                           AtomNamed("_NET_SUPPORTED"), 0, 4096, False, XA_ATOM, &type, &format,
-                           &count, &after, &data) == Success &&
-        data && format == 32) {
-        auto* atoms = reinterpret_cast<Atom*>(data);
-        for (unsigned long i = 0; i < count && !found; ++i) {
-            found = atoms[i] == atom;
+    for (long supported :
+         WindowProperty32(RootWindow(fl_display, fl_screen), "_NET_SUPPORTED", XA_ATOM)) {
+        if (static_cast<Atom>(supported) == atom) {
+            return true;
         }
     }
-    if (data) {
-        XFree(data);
-    }
-    return found;
+    return false;
 }
 
 // The frame a window manager will put round xid: asked for before the
@@ -207,39 +196,27 @@ TRect FrameExtents(::Window xid) {
     XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &message);
     XFlush(fl_display);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     struct TWanted {
         ::Window Window;
         Atom Property;
     } wanted{xid, extents};
-    auto isAnswer = [](Display*, XEvent* event, XPointer data) -> Bool {
-        auto* w = reinterpret_cast<TWanted*>(data);
-        return event->type == PropertyNotify && event->xproperty.window == w->Window &&
-               event->xproperty.atom == w->Property;
+    auto isAnswer = [](const void* candidate, const void* data) {
+        auto* e = static_cast<const XEvent*>(candidate);
+        auto* w = static_cast<const TWanted*>(data);
+        return e->type == PropertyNotify && e->xproperty.window == w->Window &&
+               e->xproperty.atom == w->Property;
     };
     XEvent answer;
-    while (!XCheckIfEvent(fl_display, &answer, isAnswer, reinterpret_cast<XPointer>(&wanted))) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return {};
-        }
-        usleep(2000);
+    if (!TakeMatchingEvent(isAnswer, &wanted, 200, &answer)) {
+        return {};
     }
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    TRect frame;
-    if (XGetWindowProperty(fl_display, xid, extents, 0, 4, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) == Success &&
-        data && format == 32 && count == 4) {
-        auto* values = reinterpret_cast<long*>(data);
-        frame = {static_cast<int>(values[0]), static_cast<int>(values[2]),
-                 static_cast<int>(values[1]), static_cast<int>(values[3])};
+    // Left, right, top, bottom.
+    std::vector<long> values = WindowProperty32(xid, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (values.size() != 4) {
+        return {};
     }
-    if (data) {
-        XFree(data);
-    }
-    return frame;
+    return {static_cast<int>(values[0]), static_cast<int>(values[2]), static_cast<int>(values[1]),
+            static_cast<int>(values[3])};
 }
 
 // The name the running program file goes by, the X instance name.

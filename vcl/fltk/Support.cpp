@@ -202,6 +202,46 @@ bool IsEnterKey() {
     return Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter;
 }
 
+std::vector<long> WindowProperty32(unsigned long window, const char* property, unsigned long type) {
+    std::vector<long> values;
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(fl_display, window, XInternAtom(fl_display, property, False), 0, 4096,
+                           False, type, &actual, &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        auto* longs = reinterpret_cast<long*>(data);
+        values.assign(longs, longs + count);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return values;
+}
+
+bool TakeMatchingEvent(bool (*matches)(const void* event, const void* wanted), const void* wanted,
+                       int milliseconds, void* event) {
+    struct TMatch {
+        bool (*Matches)(const void*, const void*);
+        const void* Wanted;
+    } match{matches, wanted};
+    auto test = [](Display*, XEvent* candidate, XPointer data) -> Bool {
+        auto* m = reinterpret_cast<TMatch*>(data);
+        return m->Matches(candidate, m->Wanted) ? True : False;
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!XCheckIfEvent(fl_display, static_cast<XEvent*>(event), test,
+                          reinterpret_cast<XPointer>(&match))) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        XSync(fl_display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 bool ClipboardOffersText(Fl_Widget* requestor) {
     // FLTK's own clipboard_contains() takes up to twenty events off the
     // queue while it waits and drops them: keys and clicks would be lost.
@@ -228,42 +268,28 @@ bool ClipboardOffersText(Fl_Widget* requestor) {
     struct TWanted {
         ::Window Window;
         Atom Selection;
-    } wanted{xid, clipboard};
-    auto isAnswer = [](Display*, XEvent* event, XPointer data) -> Bool {
-        auto* w = reinterpret_cast<TWanted*>(data);
-        return event->type == SelectionNotify && event->xselection.requestor == w->Window &&
-               event->xselection.selection == w->Selection &&
-               event->xselection.target == XInternAtom(fl_display, "TARGETS", False);
+        Atom Target;
+    } wanted{xid, clipboard, targets};
+    auto isAnswer = [](const void* candidate, const void* data) {
+        auto* e = static_cast<const XEvent*>(candidate);
+        auto* w = static_cast<const TWanted*>(data);
+        return e->type == SelectionNotify && e->xselection.requestor == w->Window &&
+               e->xselection.selection == w->Selection && e->xselection.target == w->Target;
     };
     XEvent event;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (!XCheckIfEvent(fl_display, &event, isAnswer, reinterpret_cast<XPointer>(&wanted))) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        XSync(fl_display, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!TakeMatchingEvent(isAnswer, &wanted, 300, &event)) {
+        return false;
     }
     if (event.xselection.property == None) {
         return false;
     }
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
     bool text = false;
-    if (XGetWindowProperty(fl_display, xid, answer, 0, 1024, True, XA_ATOM, &type, &format, &count,
-                           &after, &data) == Success &&
-        data && format == 32) {
-        const Atom utf8 = XInternAtom(fl_display, "UTF8_STRING", False);
-        const Atom plain = XInternAtom(fl_display, "TEXT", False);
-        auto* atoms = reinterpret_cast<Atom*>(data);
-        for (unsigned long i = 0; i < count && !text; ++i) {
-            text = atoms[i] == utf8 || atoms[i] == XA_STRING || atoms[i] == plain;
-        }
+    const Atom utf8 = XInternAtom(fl_display, "UTF8_STRING", False);
+    const Atom plain = XInternAtom(fl_display, "TEXT", False);
+    for (long atom : WindowProperty32(xid, "_NUMORA_CLIPBOARD_TARGETS", XA_ATOM)) {
+        text = text || static_cast<Atom>(atom) == utf8 || static_cast<Atom>(atom) == XA_STRING ||
+               static_cast<Atom>(atom) == plain;
     }
-    if (data) {
-        XFree(data);
-    }
+    XDeleteProperty(fl_display, xid, answer);
     return text;
 }
