@@ -44,8 +44,15 @@ windows:
 	  -DNUMORA_BACKEND=win32 -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 
+# The in-process tests run under Wine; the end-to-end tests are Linux
+# programs that drive the Windows program from outside.
 test-windows: windows
 	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j$(JOBS) $(CTEST_ARGS)
+	@cmake -S . -B $(WINDOWS_BUILD)-e2e -DCMAKE_BUILD_TYPE=Release \
+	  -DNUMORA_WINDOWS_EXE=$(abspath $(WINDOWS_BUILD))/Numora.exe $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(WINDOWS_BUILD)-e2e --target numora_e2e_wine_tests -j$(JOBS)
+	@cd $(WINDOWS_BUILD)-e2e && ctest --output-on-failure -j$(JOBS) -R '^Wine\.'
+
 
 # The Linux and Windows archives, in build-package/.
 package: deps
@@ -61,4 +68,4 @@ package-test: deps
 	@tests/package/package-test.sh build-package
 
 clean:
-	rm -rf $(BUILD) $(WINDOWS_BUILD) build-package
+	rm -rf $(BUILD) $(WINDOWS_BUILD) $(WINDOWS_BUILD)-e2e build-package

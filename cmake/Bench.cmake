@@ -19,3 +19,10 @@ if(benchmark_FOUND)
   add_executable(bench_conversion EXCLUDE_FROM_ALL tools/bench/ConversionBench.cpp)
   target_link_libraries(bench_conversion PRIVATE numora_core benchmark::benchmark)
 endif()
+
+# Exec to first window of the Windows program under Wine against a bare
+# Win32 window; run by tools/bench.sh when the Windows build is there.
+add_executable(bench_wine_window EXCLUDE_FROM_ALL tools/bench/WineWindowBench.cpp tests/support/Xvfb.cpp)
+target_include_directories(bench_wine_window PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(bench_wine_window PRIVATE NUMORA_WINE_TOOLS="${CMAKE_SOURCE_DIR}/tools/wine")
+target_link_libraries(bench_wine_window PRIVATE X11::X11)

@@ -66,4 +66,7 @@ if(E2E_TEST_SOURCES)
   gtest_discover_tests(numora_e2e_tests DISCOVERY_TIMEOUT 30
                        PROPERTIES TIMEOUT 180
                        ENVIRONMENT NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots)
+  if(NUMORA_WINDOWS_EXE)
+    include(${CMAKE_SOURCE_DIR}/cmake/WindowsE2eTests.cmake)
+  endif()
 endif()

@@ -14,8 +14,6 @@ target_compile_definitions(numora_test_driver PRIVATE UNICODE _UNICODE WIN32_LEA
 target_link_libraries(numora_test_driver PUBLIC vcl PRIVATE user32 gdi32)
 
 file(GLOB UI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/ui/*.cpp)
-# The soak test watches its own process tree through /proc and POSIX signals.
-list(FILTER UI_TEST_SOURCES EXCLUDE REGEX "/SoakTest\\.cpp$")
 add_executable(numora_ui_tests ${UI_TEST_SOURCES})
 # The same resources as the program: the manifest gives the tests the
 # controls the program has.
@@ -33,3 +31,4 @@ gtest_discover_tests(numora_ui_tests
                      DISCOVERY_TIMEOUT 60
                      PROPERTIES TIMEOUT 120
                      ENVIRONMENT NUMORA_SCREENSHOT_DIR=${NUMORA_WINE_SCREENSHOT_DIR})
+

@@ -75,7 +75,14 @@ bool TargetRefusesWriting(const char* path) {
     }
     // The system refuses write access to the file of a running program
     // (sharing violation) and to a read-only file (access denied). Replacing
-    // the file by a move could get round the second, so ask first.
+    // the file by a move could get round the second, so ask first. The
+    // attribute is read as well: where the file system underneath does not
+    // enforce it for this user (Wine run as root), the open alone would let
+    // a read-only copy be replaced.
+    const DWORD attributes = GetFileAttributesW(widePath.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        return true;
+    }
     TFileHandle file(CreateFileW(widePath.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.IsOpen()) {

@@ -22,11 +22,11 @@ report() {
 }
 
 settings_block() {
-  local size offset
+  local exe=${1:-$exe} size offset
   size=$(stat -c %s "$exe")
   # The first marker at or after 0x50000 is the settings block.
   offset=$(grep -obUa CONFIGstart "$exe" | awk -F: '$1 >= 327680 { print $1; exit }')
-  echo "Release Numora.exe"
+  echo "Release $exe"
   printf '  %-24s %7d bytes (limit 700000)\n' "file size" "$size"
   if [ -n "$offset" ]; then
     printf '  %-24s %7d = 0x%x\n' "settings block offset" "$offset" "$offset"
@@ -40,6 +40,13 @@ report echo "Numora benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores,
   "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 report echo
 report "$build/bench_window" "$exe" "$build/bench_bare_window" "$runs"
+windows=${NUMORA_WINDOWS_BUILD:-build-windows}
+if [ -f "$windows/Numora.exe" ] && [ -f "$windows/bare_window.exe" ]; then
+  cmake --build "$build" --target bench_wine_window -j2
+  report echo
+  report "$build/bench_wine_window" "$windows/Numora.exe" "$windows/bare_window.exe" "$runs"
+  report settings_block "$windows/Numora.exe"
+fi
 report echo
 report "$build/bench_conversion"
 report echo

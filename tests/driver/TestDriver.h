@@ -50,6 +50,10 @@ class TTestDriver {
     // How far the frame the window system draws round a shown form's client
     // area reaches out on each side (all 0 where it draws none).
     virtual TRect FrameExtents(TForm* form) = 0;
+    // Where the client area of a shown form lands when its window is put at
+    // left, top (by the program or by MoveWindow): the systems count that
+    // position from different corners.
+    virtual TPoint PlacedClientOrigin(TForm* form, int left, int top) = 0;
 
     // Sends a marker behind all input sent so far and waits until the
     // program has taken it in, so every earlier event has been dispatched.
@@ -57,6 +61,10 @@ class TTestDriver {
     virtual bool MarkAndWait(int timeoutMs) = 0;
     // Flushes what was sent to the window system.
     virtual void Flush() = 0;
+
+    // Whether the arrow keys in a menu stop on its greyed items too (the
+    // system's menus on Windows) or pass over them.
+    virtual bool MenuKeysStopOnGreyedItems() const = 0;
 
     // A picture of the whole screen as a PNG file.
     virtual bool Screenshot(const std::string& path) = 0;

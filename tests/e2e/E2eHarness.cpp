@@ -1,11 +1,16 @@
 #include "tests/e2e/E2eHarness.h"
 
+// Before Xlib, whose None macro breaks GoogleTest's headers.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +35,55 @@ constexpr int kSettingCount = 5;
 constexpr auto kReadTimeout = std::chrono::seconds(3);
 constexpr auto kGoneTimeout = std::chrono::seconds(5);
 constexpr auto kRetryPause = std::chrono::milliseconds(100);
+
+#ifdef NUMORA_E2E_WINE
+// The Windows program runs under Wine, in a copy of the template prefix
+// made for this test process, with its wineserver started once up front so
+// that every start of the program finds it running. Wine draws the frame
+// itself (no window manager): the X window holds the frame, and the client
+// area starts 3 pixels in and 22 down, for the main window and the dialogs
+// alike.
+constexpr TClientPoint kFrameOffset{3, 22};
+// The application window that carries the title for the taskbar is a shown
+// window too (1 x 1 pixels under Wine): find the main window by its own
+// caption.
+constexpr const char* kMainWindowTitle = "www.numora.example";
+
+class TWinePrefix : public testing::Environment {
+  public:
+    void SetUp() override {
+        copy_ = std::string(NUMORA_WINE_TEMPLATE) + ".runs/" + std::to_string(getpid());
+        setenv("WINEPREFIX", copy_.c_str(), 1);
+        setenv("WINEARCH", "win64", 1);
+        setenv("WINEDEBUG", "-all", 1);
+        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d", 1);
+        // A failure here must fail the run: the tests would only be skipped.
+        if (RunTool({NUMORA_WINE_TOOLS "/copy-prefix.sh", NUMORA_WINE_TEMPLATE, copy_}, 300) != 0) {
+            std::fprintf(stderr, "no Wine prefix at %s\n", copy_.c_str());
+            std::exit(1);
+        }
+        // The server outlives the call; it must not hold our output open.
+        if (RunTool({"sh", "-c", "wineserver -p </dev/null >/dev/null 2>&1"}, 30) != 0) {
+            std::fprintf(stderr, "no wineserver\n");
+            std::exit(1);
+        }
+    }
+    void TearDown() override {
+        RunTool({"wineserver", "-k"}, 30);
+        std::error_code error;
+        fs::remove_all(copy_, error);
+    }
+
+  private:
+    std::string copy_;
+};
+
+[[maybe_unused]] const testing::Environment* const kWinePrefix =
+    testing::AddGlobalTestEnvironment(new TWinePrefix);
+#else
+constexpr TClientPoint kFrameOffset{0, 0};
+constexpr const char* kMainWindowTitle = "Numora 1.0";
+#endif
 
 } // namespace
 
@@ -171,11 +225,19 @@ bool TE2eProgram::Start() {
         if (chdir(Directory().c_str()) != 0) {
             _exit(126);
         }
+#ifdef NUMORA_E2E_WINE
+        // Wine's helper processes inherit the output; ctest would wait for them.
+        int quiet = open("/dev/null", O_RDWR);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        execlp("wine", "wine", fileName_.c_str(), static_cast<char*>(nullptr));
+#else
         std::string path = "./" + fileName_;
         execl(path.c_str(), fileName_.c_str(), static_cast<char*>(nullptr));
+#endif
         _exit(127);
     }
-    windowId_ = FindWindow("Numora 1.0");
+    windowId_ = FindWindow(kMainWindowTitle);
     return !windowId_.empty();
 }
 
@@ -259,8 +321,8 @@ bool TE2eProgram::WaitForWindowGone(const std::string& title) {
 }
 
 void TE2eProgram::Click(const std::string& window, TClientPoint at) {
-    RunTool({"xdotool", "mousemove", "--window", window, std::to_string(at.X), std::to_string(at.Y),
-             "click", "1"},
+    RunTool({"xdotool", "mousemove", "--window", window, std::to_string(at.X + kFrameOffset.X),
+             std::to_string(at.Y + kFrameOffset.Y), "click", "1"},
             5);
 }
 

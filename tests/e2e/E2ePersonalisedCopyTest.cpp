@@ -84,10 +84,13 @@ TEST(E2ePersonalisedCopy, CopyCarriesTheChosenSettingsAndStartsWithThem) {
     ASSERT_NO_FATAL_FAILURE(CreateCopy(directory));
 
     EXPECT_EQ(directory.Entries(), kBothPrograms);
+#ifndef NUMORA_E2E_WINE
+    // A Linux program file needs its run bits; Windows files have none.
     constexpr auto kRunBits = std::filesystem::perms::owner_exec |
                               std::filesystem::perms::group_exec |
                               std::filesystem::perms::others_exec;
     EXPECT_EQ(directory.Permissions("Numora2.exe") & kRunBits, kRunBits);
+#endif
     const std::string original = directory.ReadFile("Numora.exe");
     std::string copy = directory.ReadFile("Numora2.exe");
     const std::size_t settings = SettingsOffset(original);

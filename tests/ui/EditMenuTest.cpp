@@ -20,9 +20,10 @@ void RightClick(TGuiHarness& gui, TEdit* box) {
     gui.Click(at.X, at.Y, 3);
 }
 
-// Picks the n-th enabled item from the top with the arrow keys.
-void Pick(TGuiHarness& gui, int enabledIndex) {
-    for (int i = 0; i <= enabledIndex; ++i) {
+// Picks the n-th enabled item from the top with the arrow keys; greyedAbove
+// greyed items stand above it, which some systems' menus stop on.
+void Pick(TGuiHarness& gui, int enabledIndex, int greyedAbove) {
+    for (int i = gui.MenuSteps(enabledIndex, greyedAbove); i > 0; --i) {
         gui.Key("Down");
     }
     gui.Key("Return");
@@ -42,7 +43,7 @@ TEST(EditMenu, RightButtonCutsAndPastesAndIsNoClick) {
     // Undo, Cut, Copy, (Paste greyed: nothing copied yet), Delete, Select All.
     RightClick(gui, Form1->Edit1);
     gui.Screenshot(ScreenshotPath("edit-menu"));
-    Pick(gui, 1); // Cut
+    Pick(gui, 1, 0); // Cut
     EXPECT_EQ(TextOf(gui, Form1->Edit1), "345");
 
     // The right button on the Hex box keeps its placeholder and does not make
@@ -57,7 +58,7 @@ TEST(EditMenu, RightButtonCutsAndPastesAndIsNoClick) {
     gui.Key("End"); // a key in the box: now it is the active one
     RightClick(gui, Form1->Edit2);
     // Nothing selected in the Hex box: Undo greyed, Paste the first enabled.
-    Pick(gui, 0);
+    Pick(gui, 0, 3); // Paste, under Undo, Cut and Copy
     EXPECT_EQ(TextOf(gui, Form1->Edit2), "Hex12");
 }
 
@@ -75,17 +76,19 @@ TEST(EditMenu, MenuKeyAndShiftF10OpenItAndPasteKeepsLimitAndCase) {
     gui.Key("End");
     gui.Key("Menu");
     // Undo, Cut? no selection: Undo, Paste, Select All enabled.
-    Pick(gui, 2);
+    Pick(gui, 2, 3); // Select All, under Cut, Copy and Delete
     EXPECT_EQ(gui.Gui([] { return Form1->Edit2->SelLength(); }), 15);
 
     // Delete by Shift+F10: Undo, Cut, Copy, Paste, Delete.
     gui.Key("F10", "shift");
-    Pick(gui, 4);
+    Pick(gui, 4, 0);
     EXPECT_EQ(TextOf(gui, Form1->Edit2), "");
 
     // Paste through the menu obeys the limit and the case as Ctrl+V does.
     gui.Gui([] { Form1->Edit1->SetText("x"); });
     gui.Key("Menu");
-    Pick(gui, 1); // Undo, Paste
+    Pick(gui, 1, 2); // Undo, Paste, with Cut and Copy greyed between
+    // The text comes back from the clipboard's owner, another program.
+    EXPECT_TRUE(gui.WaitUntil([] { return !Form1->Edit2->Text().empty(); }));
     EXPECT_EQ(TextOf(gui, Form1->Edit2), "ABCDEFABCDEFABC");
 }

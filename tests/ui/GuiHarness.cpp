@@ -161,6 +161,10 @@ void TGuiHarness::Paste(const std::string& text) {
     Settle();
 }
 
+int TGuiHarness::MenuSteps(int enabledIndex, int greyedAbove) const {
+    return enabledIndex + 1 + (driver_->MenuKeysStopOnGreyedItems() ? greyedAbove : 0);
+}
+
 void TGuiHarness::FocusForm(TForm* form) {
     EXPECT_TRUE(driver_->FocusForm(form)) << "the form is not on the screen";
     Settle();
@@ -224,8 +228,7 @@ TRect TGuiHarness::FrameExtents(TForm* form) {
 }
 
 TPoint TGuiHarness::ClientAt(TForm* form, int x, int y) {
-    TRect frame = FrameExtents(form);
-    return {x + frame.Left, y + frame.Top};
+    return driver_->PlacedClientOrigin(form, x, y);
 }
 
 TPoint TGuiHarness::CentredClient(TForm* form, int width, int height) {

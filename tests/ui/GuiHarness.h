@@ -59,18 +59,20 @@ class TGuiHarness {
     void FocusForm(TForm* form);
     // The window system's frame round the form's client area.
     TRect FrameExtents(TForm* form);
-    // Where a form's client area lands when its window's outer corner is
-    // at x, y, and when a window of that client size is centred on the
-    // 1024 x 768 screen.
+    // Where a form's client area lands when its window is put at x, y, and
+    // when a window of that client size is centred on the 1024 x 768 screen.
     TPoint ClientAt(TForm* form, int x, int y);
     TPoint CentredClient(TForm* form, int width, int height);
+    // The number of Down presses from a fresh menu to the item that has
+    // enabledIndex enabled items above it and greyedAbove greyed ones.
+    int MenuSteps(int enabledIndex, int greyedAbove) const;
     // Takes a picture of the screen.
     void Screenshot(const std::string& path);
 
     // The error box once it is up (nothing if it did not come within the
     // time), and once it has gone.
-    std::optional<TErrorBoxView> WaitForErrorBox(
-        std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    std::optional<TErrorBoxView>
+    WaitForErrorBox(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
     bool WaitUntilNoErrorBox(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
     // Gives the keyboard focus to the error box.
     void FocusErrorBox();

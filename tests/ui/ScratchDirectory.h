@@ -17,8 +17,9 @@ class TScratchDirectory {
         std::random_device seed;
         std::mt19937_64 random(seed());
         for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-            std::filesystem::path candidate = std::filesystem::temp_directory_path() /
-                                              (prefix + "-" + std::to_string(random() % 1000000000));
+            std::filesystem::path candidate =
+                std::filesystem::temp_directory_path() /
+                (prefix + "-" + std::to_string(random() % 1000000000));
             std::error_code error;
             if (std::filesystem::create_directory(candidate, error)) {
                 path_ = candidate;

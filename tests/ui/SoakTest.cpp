@@ -357,6 +357,10 @@ void KeepCrashReport(const std::string& text) {
 // Ends the processes this one started, the private X server among them,
 // when the test process has to go at once.
 void EndChildProcesses() {
+#ifdef _WIN32
+    // A Windows test process starts none: its display and its Wine prefix
+    // belong to the wrapper that runs it, which ends them with it.
+#else
     DIR* proc = opendir("/proc");
     if (!proc) {
         return;
@@ -382,6 +386,7 @@ void EndChildProcesses() {
         }
     }
     closedir(proc);
+#endif
 }
 
 // Ends the test process when a step takes too long, after printing where the
@@ -1211,7 +1216,11 @@ class TCrashReport {
     TCrashReport& operator=(const TCrashReport&) = delete;
 
   private:
+#ifdef SIGBUS
     static constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+#else
+    static constexpr int kSignals[] = {SIGSEGV, SIGFPE, SIGILL, SIGABRT};
+#endif
 };
 
 std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {

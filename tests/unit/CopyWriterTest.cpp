@@ -1,22 +1,17 @@
-// POSIX file system; the Windows build has its own cases.
-#ifndef _WIN32
-#include "settings/CopyWriter.h"
-#include "app/ConverterState.h"
+// The copy writer on every system: finding the block, patching it, and the
+// outcomes that need nothing of the file system but files. The POSIX file
+// system's own cases follow; the Windows build has its own in
+// CopyWriterWin32Test.cpp.
+#include "tests/unit/CopyWriterFixture.h"
+
 #include "settings/PersonalisedCopy.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <climits>
+
+#ifndef _WIN32
+#include <cerrno>
 #include <csignal>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <string>
-#include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -27,69 +22,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using TBytes = std::vector<unsigned char>;
-
-constexpr char kShippedBlock[] = "CONFIGstart0110................CONFIGend";
-constexpr std::int32_t kFixtureLength = kScanStart + 1000;
-constexpr std::int32_t kFixtureBlock = kScanStart + 500;
-constexpr char kNewSettings[5] = {'1', '0', '0', '1', '1'};
 constexpr uid_t kNobody = 65534;
 
-struct TMarker {
-    char Text[kMarkerLength];
-};
-
-constexpr TMarker MakeMarker() {
-    TMarker marker{};
-    for (int i = 0; i < kMarkerLength; ++i) {
-        marker.Text[i] = kShippedBlock[i];
-    }
-    return marker;
-}
-
-constexpr TMarker kMarker = MakeMarker();
-
-// An image of the given length whose filler is a near miss of the marker
-// (last letter wrong) at every 11th byte, with a shipped block at each offset
-// (cut off where the image ends).
-TBytes MakeImage(std::int32_t length, const std::vector<std::int32_t>& blockOffsets) {
-    const char filler[] = "CONFIGstar_";
-    TBytes image(static_cast<std::size_t>(length));
-    for (std::int32_t i = 0; i < length; ++i) {
-        image[i] = static_cast<unsigned char>(filler[i % kMarkerLength]);
-    }
-    for (std::int32_t offset : blockOffsets) {
-        for (std::int32_t i = 0; i < kBlockLength && offset + i < length; ++i) {
-            image[offset + i] = static_cast<unsigned char>(kShippedBlock[i]);
-        }
-    }
-    return image;
-}
-
-TBytes Patched(TBytes image, std::int32_t blockOffset, const char (&settings)[5]) {
-    for (int i = 0; i < 5; ++i) {
-        image[blockOffset + 11 + i] = static_cast<unsigned char>(settings[i]);
-    }
-    return image;
-}
-
-void WriteFile(const fs::path& path, const TBytes& bytes, mode_t mode) {
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        ASSERT_TRUE(out.good()) << path;
-    }
-    ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
-}
-
-TBytes ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return TBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-mode_t ModeOf(const fs::path& path) {
+unsigned ModeOf(const fs::path& path) {
     struct stat facts {};
     if (stat(path.c_str(), &facts) != 0) {
         return 0;
@@ -136,53 +71,8 @@ int AttemptInChild(const fs::path& directory, TBytes& buffer, const std::functio
     return WEXITSTATUS(status);
 }
 
-class CopyWriterTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "numora-copy-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-        directory = pattern;
-        source = directory / "Numora.exe";
-        target = directory / "Numora2.exe";
-    }
-
-    void TearDown() override {
-        std::error_code ignored;
-        chmod(directory.c_str(), 0700);
-        fs::remove_all(directory, ignored);
-    }
-
-    // The fixture source: a block at kFixtureBlock in kFixtureLength bytes.
-    TBytes WriteSource(mode_t mode = 0755) {
-        TBytes image = MakeImage(kFixtureLength, {kFixtureBlock});
-        WriteFile(source, image, mode);
-        return image;
-    }
-
-    bool Attempt(TBytes& buffer, const char (&settings)[5] = kNewSettings) {
-        return WritePersonalisedCopy(source.c_str(), target.c_str(), settings, kMarker.Text,
-                                     buffer.data(), buffer.size());
-    }
-
-    // Sorted names in the folder: shows leftover temporary files.
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path directory;
-    fs::path source;
-    fs::path target;
-};
-
-const std::vector<std::string> kSourceOnly = {"Numora.exe"};
-const std::vector<std::string> kSourceAndTarget = {"Numora.exe", "Numora2.exe"};
-
 } // namespace
+#endif
 
 struct TFindCase {
     const char* Name;
@@ -233,14 +123,16 @@ TEST(CopyWriterFind, NegativeLengthExaminesNothing) {
 }
 
 TEST_F(CopyWriterTest, CopyDiffersFromSourceOnlyInTheFiveSettings) {
-    for (mode_t mode : {mode_t{0755}, mode_t{0750}, mode_t{0644}}) {
+    for (unsigned mode : {0755u, 0750u, 0644u}) {
         const TBytes image = WriteSource(mode);
         WriteFile(target, TBytes{'o', 'l', 'd'}, 0600);
         TBytes buffer(static_cast<std::size_t>(kFixtureLength));
 
         ASSERT_TRUE(Attempt(buffer)) << std::oct << mode;
         EXPECT_EQ(ReadBytes(target), Patched(image, kFixtureBlock, kNewSettings));
+#ifndef _WIN32
         EXPECT_EQ(ModeOf(target), mode) << "the copy must start like the source";
+#endif
         EXPECT_EQ(ReadBytes(source), image);
         EXPECT_EQ(Entries(), kSourceAndTarget);
     }
@@ -342,6 +234,32 @@ TEST_F(CopyWriterTest, SourceLargerThanTheBufferFails) {
         EXPECT_EQ(Entries(), c.Written ? kSourceAndTarget : kSourceOnly) << c.Length;
     }
 }
+
+TEST_F(CopyWriterTest, CreatePersonalisedCopyFailsWithoutNumoraExe) {
+    TInDirectory inDirectory(directory);
+    ConverterState.CopyFailed = 0;
+
+    CreatePersonalisedCopy();
+    EXPECT_EQ(ConverterState.CopyFailed, 1);
+    EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(CopyWriterTest, CreatePersonalisedCopyWritesNumora2Exe) {
+    const TBytes image = WriteSource();
+    TInDirectory inDirectory(directory);
+    std::memcpy(ConverterState.WorkingSettings, kNewSettings, sizeof kNewSettings);
+    ConverterState.CopyFailed = 1;
+
+    CreatePersonalisedCopy();
+    EXPECT_EQ(ConverterState.CopyFailed, 0);
+    EXPECT_EQ(ReadBytes(target), Patched(image, kFixtureBlock, kNewSettings));
+#ifndef _WIN32
+    EXPECT_EQ(ModeOf(target), 0755u);
+#endif
+}
+
+// The POSIX file system's refusals: modes, owners, limits and busy files.
+#ifndef _WIN32
 
 TEST_F(CopyWriterTest, ReadOnlyNumora2ExeIsLeftAlone) {
     WriteSource(0644);
@@ -445,54 +363,6 @@ TEST_F(CopyWriterTest, RunningNumora2ExeIsLeftAlone) {
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadBytes(target), programBytes);
     EXPECT_EQ(Entries(), kSourceAndTarget);
-}
-
-namespace {
-
-// Runs a test in the fixture folder with its own ConverterState fields, and
-// puts both back afterwards.
-class TInDirectory {
-  public:
-    explicit TInDirectory(const fs::path& directory) : previous(fs::current_path()) {
-        std::memcpy(savedSettings, ConverterState.WorkingSettings, sizeof savedSettings);
-        savedCopyFailed = ConverterState.CopyFailed;
-        fs::current_path(directory);
-    }
-    ~TInDirectory() {
-        fs::current_path(previous);
-        std::memcpy(ConverterState.WorkingSettings, savedSettings, sizeof savedSettings);
-        ConverterState.CopyFailed = savedCopyFailed;
-    }
-    TInDirectory(const TInDirectory&) = delete;
-    TInDirectory& operator=(const TInDirectory&) = delete;
-
-  private:
-    fs::path previous;
-    char savedSettings[5] = {};
-    std::uint8_t savedCopyFailed = 0;
-};
-
-} // namespace
-
-TEST_F(CopyWriterTest, CreatePersonalisedCopyFailsWithoutNumoraExe) {
-    TInDirectory inDirectory(directory);
-    ConverterState.CopyFailed = 0;
-
-    CreatePersonalisedCopy();
-    EXPECT_EQ(ConverterState.CopyFailed, 1);
-    EXPECT_TRUE(Entries().empty());
-}
-
-TEST_F(CopyWriterTest, CreatePersonalisedCopyWritesNumora2Exe) {
-    const TBytes image = WriteSource();
-    TInDirectory inDirectory(directory);
-    std::memcpy(ConverterState.WorkingSettings, kNewSettings, sizeof kNewSettings);
-    ConverterState.CopyFailed = 1;
-
-    CreatePersonalisedCopy();
-    EXPECT_EQ(ConverterState.CopyFailed, 0);
-    EXPECT_EQ(ReadBytes(target), Patched(image, kFixtureBlock, kNewSettings));
-    EXPECT_EQ(ModeOf(target), 0755u);
 }
 
 #endif // _WIN32

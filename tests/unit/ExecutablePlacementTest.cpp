@@ -9,9 +9,25 @@
 #include <string>
 
 #ifdef NUMORA_EXE_PATH
+namespace {
+
+// A Windows build made on Linux runs its tests under Wine, which has the
+// Unix root as drive Z:; from any other drive a Unix path would miss.
+std::string ProgramPath() {
+    std::string path = NUMORA_EXE_PATH;
+#ifdef _WIN32
+    if (!path.empty() && path[0] == '/') {
+        path = "Z:" + path;
+    }
+#endif
+    return path;
+}
+
+} // namespace
+
 TEST(ExecutablePlacement, SettingsBlockIsTheFirstMarkerFromTheScanStart) {
-    std::ifstream file(NUMORA_EXE_PATH, std::ios::binary);
-    ASSERT_TRUE(file) << NUMORA_EXE_PATH;
+    std::ifstream file(ProgramPath(), std::ios::binary);
+    ASSERT_TRUE(file) << ProgramPath();
     std::string image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const auto length = static_cast<long>(image.size());
 #ifndef NUMORA_SANITIZED

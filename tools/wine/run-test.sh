@@ -13,8 +13,6 @@ shift
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/env.sh"
 
-"$here/make-prefix.sh" "$template" || exit 125
-
 runs="$template.runs"
 mkdir -p "$runs"
 
@@ -38,12 +36,13 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Hard links are cheap, but the wineserver rewrites the registry files in
-# place: those must be real copies, or the template changes with the run.
-cp -al "$template" "$copy" || exit 125
-for reg in "$copy"/*.reg; do
-  cp --remove-destination "$template/${reg##*/}" "$reg" || exit 125
-done
+"$here/copy-prefix.sh" "$template" "$copy" || exit 125
+# NUMORA_SCREEN_DPI: the system's pixels per inch for this run, as the
+# display settings would set them (96 unless told).
+if [ -n "${NUMORA_SCREEN_DPI:-}" ]; then
+  printf '\n[Control Panel\\\\Desktop]\n"LogPixels"=dword:%08x\n' "$NUMORA_SCREEN_DPI" \
+    >>"$copy/user.reg"
+fi
 
 displayFile="$copy/.display"
 Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 \

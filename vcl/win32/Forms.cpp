@@ -148,7 +148,7 @@ class TWin32Form : public TWin32Widget {
             return 1;
         case WM_PAINT: {
             handled = true;
-            LRESULT result = DefSubclassProc(Handle, message, wParam, lParam);
+            LRESULT result = CallDefault(message, wParam, lParam);
             form_->NativePainted();
             return result;
         }

@@ -68,7 +68,7 @@ class TWin32Edit : public TWin32Widget {
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
         if (message == WM_LBUTTONUP) {
             handled = true;
-            LRESULT result = DefSubclassProc(Handle, message, wParam, lParam);
+            LRESULT result = CallDefault(message, wParam, lParam);
             // The box holds the mouse while the button is down, so the
             // release may come from elsewhere.
             POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

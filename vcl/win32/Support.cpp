@@ -13,16 +13,20 @@
 #include <exception>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 const wchar_t* const kFormClass = L"NumoraForm";
 const wchar_t* const kPaneClass = L"NumoraPane";
 
 namespace {
 
-constexpr UINT_PTR kSubclassId = 1;
 const wchar_t* const kApplicationClass = L"NumoraApplication";
-// Names the widget behind each of our windows, whatever its class.
-const wchar_t* const kWidgetProperty = L"NumoraWidget";
+// The widget behind each of our windows, whatever its class. A table of
+// the process rather than a window property: it is asked for on nearly
+// every message, and under Wine every property read is a round trip to the
+// wineserver (most of the start-up time went there). Windows are made and
+// used on the GUI thread only.
+std::unordered_map<HWND, TWin32Widget*> widgets;
 
 HWND applicationWindow = nullptr;
 HICON bigIcon = nullptr;
@@ -36,9 +40,15 @@ std::atomic<bool> wakePending{false};
 // gets it from the taskbar.
 HWND lastActiveForm = nullptr;
 
-LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                              DWORD_PTR data) {
-    auto* widget = reinterpret_cast<TWin32Widget*>(data);
+// Every window of ours runs this procedure in front of its class's own,
+// put there with GWLP_WNDPROC. The common controls' SetWindowSubclass keeps
+// its chain in a window property, read on every message, and under Wine
+// each read is a round trip to the wineserver.
+LRESULT CALLBACK WidgetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    TWin32Widget* widget = WidgetOf(window);
+    if (!widget) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
     try {
         switch (message) {
         case WM_COMMAND:
@@ -64,10 +74,12 @@ LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM l
                     child->ControlColor(reinterpret_cast<HDC>(wParam)));
             }
             break;
-        case WM_NCDESTROY:
-            RemovePropW(window, kWidgetProperty);
-            RemoveWindowSubclass(window, SubclassProc, kSubclassId);
-            return DefSubclassProc(window, message, wParam, lParam);
+        case WM_NCDESTROY: {
+            const WNDPROC original = widget->Original;
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+            widgets.erase(window);
+            return CallWindowProcW(original, window, message, wParam, lParam);
+        }
         default:
             break;
         }
@@ -84,7 +96,7 @@ LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         }
         return 0;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return widget->CallDefault(message, wParam, lParam);
 }
 
 LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -95,6 +107,22 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
     case kRunMessage:
         reinterpret_cast<void (*)(void*)>(wParam)(reinterpret_cast<void*>(lParam));
         return 0;
+    case WM_NOTIFY:
+        // The common controls keep the parent they were created under as
+        // the one they notify, and that is this window, where every control
+        // is parked until it is placed: pass it on to the control.
+        try {
+            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (TWin32Widget* child = WidgetOf(header->hwndFrom)) {
+                return child->Notify(*header);
+            }
+        } catch (...) {
+            if (!pendingError) {
+                pendingError = std::current_exception();
+            }
+            return 0;
+        }
+        break;
     case WM_ACTIVATE:
         // Picked from the taskbar: the form the user was in takes over.
         if (LOWORD(wParam) != WA_INACTIVE && lastActiveForm && IsWindowVisible(lastActiveForm)) {
@@ -203,7 +231,8 @@ TWin32Widget* WidgetOf(HWND window) {
     if (!window) {
         return nullptr;
     }
-    return static_cast<TWin32Widget*>(GetPropW(window, kWidgetProperty));
+    auto found = widgets.find(window);
+    return found == widgets.end() ? nullptr : found->second;
 }
 
 std::wstring Widen(const std::string& text) {
@@ -294,7 +323,10 @@ std::vector<HWND> DisableOtherForms(HWND except) {
     }
     for (TForm* form : Application->Forms()) {
         HWND window = static_cast<TWin32Widget*>(form->Native())->Handle;
-        if (window != except && IsWindowEnabled(window)) {
+        // Only the windows on the screen, as the system's own modal loops
+        // do: a hidden form turned off here would still be off when it is
+        // shown modally from the dialog, and take no input.
+        if (window != except && IsWindowVisible(window) && IsWindowEnabled(window)) {
             EnableWindow(window, FALSE);
             disabled.push_back(window);
         }
@@ -325,14 +357,21 @@ void ApplyApplicationIcon(HWND window) {
 
 TWin32Widget::TWin32Widget(TControl* control, HWND handle)
     : TNativeWidget(control), Handle(handle) {
-    SetPropW(Handle, kWidgetProperty, this);
-    SetWindowSubclass(Handle, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    widgets[Handle] = this;
+    Original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WidgetProc)));
 }
 
 TWin32Widget::~TWin32Widget() {
-    RemoveWindowSubclass(Handle, SubclassProc, kSubclassId);
-    RemovePropW(Handle, kWidgetProperty);
+    if (widgets.count(Handle)) {
+        SetWindowLongPtrW(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Original));
+        widgets.erase(Handle);
+    }
     DestroyWindow(Handle);
+}
+
+LRESULT TWin32Widget::CallDefault(UINT message, WPARAM wParam, LPARAM lParam) {
+    return CallWindowProcW(Original, Handle, message, wParam, lParam);
 }
 
 void TWin32Widget::SetParent(TNativeWidget* parent) {

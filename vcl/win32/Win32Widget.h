@@ -54,6 +54,11 @@ class TWin32Widget : public TNativeWidget {
         (void)shift;
         return false;
     }
+    // What the window's class does with a message.
+    LRESULT CallDefault(UINT message, WPARAM wParam, LPARAM lParam);
+    // The class's own window procedure, which ours stands in front of.
+    WNDPROC Original = nullptr;
+
     // The brush this window's control paints its background with, as the
     // answer to the WM_CTLCOLOR* it sends its parent.
     virtual HBRUSH ControlColor(HDC dc);

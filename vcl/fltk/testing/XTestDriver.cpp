@@ -323,6 +323,9 @@ class TXTestDriver : public TTestDriver {
 
     void Flush() override { XSync(display_, False); }
 
+    // FLTK's menus, and the library's edit menu with them, skip them.
+    bool MenuKeysStopOnGreyedItems() const override { return false; }
+
     bool Screenshot(const std::string& path) override {
         std::string command = "import -window root '" + path + "' >/dev/null 2>&1";
         return std::system(command.c_str()) == 0;

@@ -1,0 +1,178 @@
+// What the copy writer's tests share on every system: fixture images with a
+// settings block where a case wants it, and a scratch folder per test.
+#pragma once
+
+#include "app/ConverterState.h"
+#include "settings/CopyWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using TBytes = std::vector<unsigned char>;
+
+constexpr char kShippedBlock[] = "CONFIGstart0110................CONFIGend";
+constexpr std::int32_t kFixtureLength = kScanStart + 1000;
+constexpr std::int32_t kFixtureBlock = kScanStart + 500;
+constexpr char kNewSettings[5] = {'1', '0', '0', '1', '1'};
+
+struct TMarker {
+    char Text[kMarkerLength];
+};
+
+constexpr TMarker MakeMarker() {
+    TMarker marker{};
+    for (int i = 0; i < kMarkerLength; ++i) {
+        marker.Text[i] = kShippedBlock[i];
+    }
+    return marker;
+}
+
+constexpr TMarker kMarker = MakeMarker();
+
+// An image of the given length whose filler is a near miss of the marker
+// (last letter wrong) at every 11th byte, with a shipped block at each offset
+// (cut off where the image ends).
+[[maybe_unused]] TBytes MakeImage(std::int32_t length,
+                                  const std::vector<std::int32_t>& blockOffsets) {
+    const char filler[] = "CONFIGstar_";
+    TBytes image(static_cast<std::size_t>(length));
+    for (std::int32_t i = 0; i < length; ++i) {
+        image[i] = static_cast<unsigned char>(filler[i % kMarkerLength]);
+    }
+    for (std::int32_t offset : blockOffsets) {
+        for (std::int32_t i = 0; i < kBlockLength && offset + i < length; ++i) {
+            image[offset + i] = static_cast<unsigned char>(kShippedBlock[i]);
+        }
+    }
+    return image;
+}
+
+[[maybe_unused]] TBytes Patched(TBytes image, std::int32_t blockOffset, const char (&settings)[5]) {
+    for (int i = 0; i < 5; ++i) {
+        image[blockOffset + 11 + i] = static_cast<unsigned char>(settings[i]);
+    }
+    return image;
+}
+
+// mode: the file's permission bits, where files have them (not on Windows).
+void WriteFile(const fs::path& path, const TBytes& bytes, unsigned mode) {
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(out.good()) << path;
+    }
+#ifndef _WIN32
+    ASSERT_EQ(chmod(path.c_str(), static_cast<mode_t>(mode)), 0) << path;
+#else
+    (void)mode;
+#endif
+}
+
+TBytes ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return TBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The copy writer takes UTF-8 paths on every system.
+std::string Utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+class CopyWriterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // A new folder under a random name: creating it fails if it exists.
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        for (int attempt = 0; attempt < 100 && directory.empty(); ++attempt) {
+            fs::path candidate = fs::temp_directory_path() /
+                                 ("numora-copy-" + std::to_string(random() % 1000000000));
+            std::error_code error;
+            if (fs::create_directory(candidate, error)) {
+                directory = candidate;
+            }
+        }
+        ASSERT_FALSE(directory.empty()) << "no scratch folder";
+        source = directory / "Numora.exe";
+        target = directory / "Numora2.exe";
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+#ifndef _WIN32
+        chmod(directory.c_str(), 0700);
+#endif
+        fs::remove_all(directory, ignored);
+    }
+
+    // The fixture source: a block at kFixtureBlock in kFixtureLength bytes.
+    TBytes WriteSource(unsigned mode = 0755) {
+        TBytes image = MakeImage(kFixtureLength, {kFixtureBlock});
+        WriteFile(source, image, mode);
+        return image;
+    }
+
+    bool Attempt(TBytes& buffer, const char (&settings)[5] = kNewSettings) {
+        return WritePersonalisedCopy(Utf8(source).c_str(), Utf8(target).c_str(), settings,
+                                     kMarker.Text, buffer.data(), buffer.size());
+    }
+
+    // Sorted names in the folder: shows leftover temporary files.
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path directory;
+    fs::path source;
+    fs::path target;
+};
+
+const std::vector<std::string> kSourceOnly = {"Numora.exe"};
+const std::vector<std::string> kSourceAndTarget = {"Numora.exe", "Numora2.exe"};
+
+// Runs a test in the fixture folder with its own ConverterState fields, and
+// puts both back afterwards.
+class TInDirectory {
+  public:
+    explicit TInDirectory(const fs::path& directory) : previous(fs::current_path()) {
+        std::memcpy(savedSettings, ConverterState.WorkingSettings, sizeof savedSettings);
+        savedCopyFailed = ConverterState.CopyFailed;
+        fs::current_path(directory);
+    }
+    ~TInDirectory() {
+        fs::current_path(previous);
+        std::memcpy(ConverterState.WorkingSettings, savedSettings, sizeof savedSettings);
+        ConverterState.CopyFailed = savedCopyFailed;
+    }
+    TInDirectory(const TInDirectory&) = delete;
+    TInDirectory& operator=(const TInDirectory&) = delete;
+
+  private:
+    fs::path previous;
+    char savedSettings[5] = {};
+    std::uint8_t savedCopyFailed = 0;
+};
+
+} // namespace
