@@ -65,6 +65,10 @@ class TTestDriver {
     // Whether the arrow keys in a menu stop on its greyed items too (the
     // system's menus on Windows) or pass over them.
     virtual bool MenuKeysStopOnGreyedItems() const = 0;
+    // The name a taskbar shows for the program whose main form this is: on
+    // X the window's icon name, on Windows the text of the window that owns
+    // the main form's window.
+    virtual std::string TaskbarName(TForm* mainForm) = 0;
 
     // A picture of the whole screen as a PNG file.
     virtual bool Screenshot(const std::string& path) = 0;

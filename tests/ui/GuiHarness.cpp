@@ -223,6 +223,10 @@ void TGuiHarness::FocusErrorBox() {
     Settle();
 }
 
+std::string TGuiHarness::TaskbarName(TForm* mainForm) {
+    return driver_->TaskbarName(mainForm);
+}
+
 TRect TGuiHarness::FrameExtents(TForm* form) {
     return driver_->FrameExtents(form);
 }

@@ -66,6 +66,8 @@ class TGuiHarness {
     // The number of Down presses from a fresh menu to the item that has
     // enabledIndex enabled items above it and greyedAbove greyed ones.
     int MenuSteps(int enabledIndex, int greyedAbove) const;
+    // The name a taskbar shows for the program.
+    std::string TaskbarName(TForm* mainForm);
     // Takes a picture of the screen.
     void Screenshot(const std::string& path);
 

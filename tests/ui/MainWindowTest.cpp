@@ -52,6 +52,7 @@ TEST(MainWindow, StartsWithPlaceholdersAndTheDecimalBoxSelected) {
     EXPECT_EQ(ReadBoxes(gui), (TBoxes{"Decimal", "Hex", "Binary"}));
     EXPECT_EQ(gui.Gui([] { return Form1->Caption(); }), " Numora 1.0      www.numora.example");
     EXPECT_EQ(gui.Gui([] { return Application->Title; }), "Numora 1.0");
+    EXPECT_EQ(gui.TaskbarName(Form1), "Numora 1.0") << "the taskbar shows the title, not the caption";
     TPoint at = gui.Gui([] { return Form1->ScreenPosition(); });
     TPoint designed = gui.ClientAt(Form1, 369, 238);
     EXPECT_EQ(at.X, designed.X);

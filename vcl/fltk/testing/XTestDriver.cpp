@@ -289,6 +289,17 @@ class TXTestDriver : public TTestDriver {
     // window manager's frame round it.
     TPoint PlacedClientOrigin(TForm*, int left, int top) override { return {left, top}; }
 
+    std::string TaskbarName(TForm* mainForm) override {
+        Window window = WindowId(mainForm);
+        char* name = nullptr;
+        std::string taskbar;
+        if (window && XGetIconName(display_, window, &name) && name) {
+            taskbar = name;
+            XFree(name);
+        }
+        return taskbar;
+    }
+
     bool MarkAndWait(int timeoutMs) override {
         // Any window of the program will do: the marker is seen on the way
         // in, whichever window it is for.

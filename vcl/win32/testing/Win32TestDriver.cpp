@@ -545,6 +545,14 @@ class TWin32TestDriver : public TTestDriver {
                 outer.right - (origin.x + client.right), outer.bottom - (origin.y + client.bottom)};
     }
 
+    // The classic application window: hidden from view, it owns the main
+    // form's window and carries the title the taskbar shows.
+    std::string TaskbarName(TForm* mainForm) override {
+        HWND window = FormWindow(mainForm);
+        HWND owner = window ? GetWindow(window, GW_OWNER) : nullptr;
+        return owner ? Narrow(WindowText(owner)) : std::string();
+    }
+
     // Left and Top are the outer window's, as the system counts them.
     TPoint PlacedClientOrigin(TForm* form, int left, int top) override {
         TRect frame = FrameExtents(form);
