@@ -5,13 +5,18 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace {
+
+class TWin32PageControl;
 
 class TWin32TabSheet : public TWin32Widget {
   public:
     explicit TWin32TabSheet(TControl* sheet)
-        : TWin32Widget(sheet, MakeChildWindow(kPaneClass, WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                                              WS_EX_CONTROLPARENT)) {}
+        : TWin32Widget(sheet, kPaneClass, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                       WS_EX_CONTROLPARENT) {}
+    ~TWin32TabSheet() override;
 
     void SetParent(TNativeWidget* parent) override;
     // The caption is the tab's text.
@@ -36,74 +41,91 @@ class TWin32TabSheet : public TWin32Widget {
     }
 
     std::wstring Caption;
-    HWND Tabs = nullptr;
+    TWin32PageControl* Tabs = nullptr;
 
   private:
-    void Update() { ShowWindow(Handle, visible_ && shown_ ? SW_SHOWNA : SW_HIDE); }
+    void Update() {
+        Visible = visible_ && shown_;
+        if (Handle) {
+            ShowWindow(Handle, Visible ? SW_SHOWNA : SW_HIDE);
+        }
+    }
     bool visible_ = true;
     bool shown_ = false;
 };
 
+// A tab control of no form's, so that a page area is measured before the
+// page control's window is made: the tab row's height depends only on the
+// font and on there being tabs.
+HWND MeasuringTabs(HFONT font, bool tabs) {
+    static HWND window = MakeChildWindow(WC_TABCONTROLW, 0);
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const bool has = TabCtrl_GetItemCount(window) > 0;
+    if (tabs && !has) {
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<wchar_t*>(L"X");
+        TabCtrl_InsertItem(window, 0, &item);
+    } else if (!tabs && has) {
+        TabCtrl_DeleteAllItems(window);
+    }
+    return window;
+}
+
 class TWin32PageControl : public TWin32Widget {
   public:
     explicit TWin32PageControl(TPageControl* pageControl)
-        : TWin32Widget(pageControl,
-                       MakeChildWindow(WC_TABCONTROLW,
-                                       WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                                       WS_EX_CONTROLPARENT)),
+        : TWin32Widget(pageControl, WC_TABCONTROLW,
+                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                       WS_EX_CONTROLPARENT),
           pageControl_(pageControl) {}
 
     int IndexOf(const TNativeWidget* page) const {
-        const int count = TabCtrl_GetItemCount(Handle);
-        for (int i = 0; i < count; ++i) {
-            TCITEMW item{};
-            item.mask = TCIF_PARAM;
-            TabCtrl_GetItem(Handle, i, &item);
-            if (reinterpret_cast<const TNativeWidget*>(item.lParam) == page) {
-                return i;
-            }
-        }
-        return -1;
+        auto found = std::find(Pages.begin(), Pages.end(), page);
+        return found == Pages.end() ? -1 : static_cast<int>(found - Pages.begin());
     }
 
     void AddTab(TWin32TabSheet* sheet) {
-        TCITEMW item{};
-        item.mask = TCIF_TEXT | TCIF_PARAM;
-        item.pszText = sheet->Caption.data();
-        item.lParam = reinterpret_cast<LPARAM>(sheet);
-        TabCtrl_InsertItem(Handle, TabCtrl_GetItemCount(Handle), &item);
-        sheet->Tabs = Handle;
+        Pages.push_back(sheet);
+        sheet->Tabs = this;
+        if (Handle) {
+            InsertTab(static_cast<int>(Pages.size()) - 1);
+        }
     }
 
     void ShowPage(TNativeWidget* page) override {
         const int index = IndexOf(page);
-        if (index >= 0 && TabCtrl_GetCurSel(Handle) != index) {
-            TabCtrl_SetCurSel(Handle, index);
+        if (index >= 0) {
+            current_ = index;
+            if (Handle && TabCtrl_GetCurSel(Handle) != index) {
+                TabCtrl_SetCurSel(Handle, index);
+            }
         }
         ShowOnly(page);
     }
 
     TRect PageArea(int width, int height) const override {
         RECT area{0, 0, width, height};
-        TabCtrl_AdjustRect(Handle, FALSE, &area);
+        TabCtrl_AdjustRect(Handle ? Handle : MeasuringTabs(Font, !Pages.empty()), FALSE, &area);
         return {area.left, area.top, area.right, area.bottom};
     }
 
     TRect TabRect(int index) const override {
         RECT tab{};
-        if (!TabCtrl_GetItemRect(Handle, index, &tab)) {
+        HWND window = const_cast<TWin32PageControl*>(this)->Realize();
+        if (!TabCtrl_GetItemRect(window, index, &tab)) {
             return {};
         }
-        MapWindowPoints(Handle, HWND_DESKTOP, reinterpret_cast<POINT*>(&tab), 2);
+        MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&tab), 2);
         return {tab.left, tab.top, tab.right, tab.bottom};
     }
 
     LRESULT Notify(const NMHDR& header) override {
         if (header.code == TCN_SELCHANGE) {
-            TCITEMW item{};
-            item.mask = TCIF_PARAM;
-            TabCtrl_GetItem(Handle, TabCtrl_GetCurSel(Handle), &item);
-            auto* page = reinterpret_cast<TWin32TabSheet*>(item.lParam);
+            current_ = TabCtrl_GetCurSel(Handle);
+            TWin32TabSheet* page = current_ >= 0 && current_ < static_cast<int>(Pages.size())
+                                       ? Pages[static_cast<std::size_t>(current_)]
+                                       : nullptr;
             ShowOnly(page);
             if (page) {
                 pageControl_->NativePageSelected(static_cast<TTabSheet*>(page->Control));
@@ -118,22 +140,41 @@ class TWin32PageControl : public TWin32Widget {
         return pageControl_->NativeKeyDown(key, shift);
     }
 
+    void InsertTab(int index) {
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = Pages[static_cast<std::size_t>(index)]->Caption.data();
+        TabCtrl_InsertItem(Handle, index, &item);
+    }
+
+    std::vector<TWin32TabSheet*> Pages;
+
+  protected:
+    // The tabs go in before the sheets' windows are made.
+    void Realized() override {
+        for (int i = 0; i < static_cast<int>(Pages.size()); ++i) {
+            InsertTab(i);
+        }
+        TabCtrl_SetCurSel(Handle, current_);
+    }
+
   private:
     void ShowOnly(TNativeWidget* page) {
-        const int count = TabCtrl_GetItemCount(Handle);
-        for (int i = 0; i < count; ++i) {
-            TCITEMW item{};
-            item.mask = TCIF_PARAM;
-            TabCtrl_GetItem(Handle, i, &item);
-            auto* sheet = reinterpret_cast<TWin32TabSheet*>(item.lParam);
-            if (sheet) {
-                sheet->SetShown(sheet == page);
-            }
+        for (TWin32TabSheet* sheet : Pages) {
+            sheet->SetShown(sheet == page);
         }
     }
 
     TPageControl* pageControl_;
+    int current_ = -1;
 };
+
+TWin32TabSheet::~TWin32TabSheet() {
+    if (Tabs) {
+        auto& pages = Tabs->Pages;
+        pages.erase(std::remove(pages.begin(), pages.end(), this), pages.end());
+    }
+}
 
 void TWin32TabSheet::SetParent(TNativeWidget* parent) {
     TWin32Widget::SetParent(parent);
@@ -144,16 +185,12 @@ void TWin32TabSheet::SetParent(TNativeWidget* parent) {
 
 void TWin32TabSheet::SetText(const std::string& text) {
     Caption = Widen(text);
-    if (!Tabs) {
-        return;
-    }
-    auto* tabs = static_cast<TWin32PageControl*>(WidgetOf(Tabs));
-    const int index = tabs ? tabs->IndexOf(this) : -1;
+    const int index = Tabs && Tabs->Handle ? Tabs->IndexOf(this) : -1;
     if (index >= 0) {
         TCITEMW item{};
         item.mask = TCIF_TEXT;
         item.pszText = Caption.data();
-        TabCtrl_SetItem(Tabs, index, &item);
+        TabCtrl_SetItem(Tabs->Handle, index, &item);
     }
 }
 

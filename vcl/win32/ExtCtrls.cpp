@@ -7,7 +7,7 @@ namespace {
 class TWin32Pane : public TWin32Widget {
   public:
     TWin32Pane(TControl* control, DWORD style)
-        : TWin32Widget(control, MakeChildWindow(kPaneClass, WS_VISIBLE | style)) {}
+        : TWin32Widget(control, kPaneClass, WS_CHILD | WS_VISIBLE | style) {}
 
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
         switch (message) {
@@ -98,7 +98,9 @@ class TWin32Image : public TWin32Pane {
     explicit TWin32Image(TControl* image) : TWin32Pane(image, 0) {}
     void SetPicture(const TPicture& picture) override {
         picture_ = picture;
-        InvalidateRect(Handle, nullptr, TRUE);
+        if (Handle) {
+            InvalidateRect(Handle, nullptr, TRUE);
+        }
     }
 
   protected:

@@ -7,11 +7,9 @@ namespace {
 class TWin32Form : public TWin32Widget {
   public:
     explicit TWin32Form(TForm* form)
-        : TWin32Widget(form, CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, L"", kDefaultStyle,
-                                             CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
-                                             ApplicationWindow(), nullptr, Instance(), nullptr)),
-          form_(form) {
-        ApplyApplicationIcon(Handle);
+        : TWin32Widget(form, kFormClass, kDefaultStyle, WS_EX_CONTROLPARENT), form_(form) {
+        Left = Top = CW_USEDEFAULT;
+        Width = Height = 100;
     }
 
     // Forms show and hide by ShowForm and HideForm only.
@@ -23,14 +21,12 @@ class TWin32Form : public TWin32Widget {
         // when the form first shows.
         clientWidth_ = width;
         clientHeight_ = height;
-        SIZE outer = OuterSize();
-        SetWindowPos(Handle, nullptr, 0, 0, outer.cx, outer.cy,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Resize(0);
     }
 
     TPoint ScreenOrigin() const override {
         POINT origin{0, 0};
-        ClientToScreen(Handle, &origin);
+        ClientToScreen(const_cast<TWin32Form*>(this)->Realize(), &origin);
         return {origin.x, origin.y};
     }
 
@@ -52,11 +48,13 @@ class TWin32Form : public TWin32Widget {
         if (frame.Dialog) {
             exStyle |= WS_EX_DLGMODALFRAME;
         }
-        SetWindowLongPtrW(Handle, GWL_STYLE, static_cast<LONG_PTR>(style));
-        SetWindowLongPtrW(Handle, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
-        SIZE outer = OuterSize();
-        SetWindowPos(Handle, nullptr, 0, 0, outer.cx, outer.cy,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        Style = style;
+        ExStyle = exStyle;
+        if (Handle) {
+            SetWindowLongPtrW(Handle, GWL_STYLE, static_cast<LONG_PTR>(style));
+            SetWindowLongPtrW(Handle, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
+        }
+        Resize(SWP_FRAMECHANGED);
     }
 
     void ShowForm(const TNativePlacement& placement) override {
@@ -73,9 +71,16 @@ class TWin32Form : public TWin32Widget {
                 left = client.X + frame.left;
                 top = client.Y + frame.top;
             }
-            SetWindowPos(Handle, nullptr, left, top, frame.right - frame.left,
-                         frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            if (Handle) {
+                SetWindowPos(Handle, nullptr, left, top, frame.right - frame.left,
+                             frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            } else {
+                // Made where it goes: one move less.
+                Left = left;
+                Top = top;
+            }
         }
+        Realize();
         ShowWindow(Handle, SW_SHOW);
         SetForegroundWindow(Handle);
     }
@@ -85,7 +90,9 @@ class TWin32Form : public TWin32Widget {
         // system gives the activation to some other program's window.
         EnableForms(disabled_);
         disabled_.clear();
-        ShowWindow(Handle, SW_HIDE);
+        if (Handle) {
+            ShowWindow(Handle, SW_HIDE);
+        }
     }
 
     void SetModal(bool modal) override {
@@ -97,10 +104,10 @@ class TWin32Form : public TWin32Widget {
         }
     }
 
-    bool IsMapped() const override { return IsWindowVisible(Handle) != 0; }
+    bool IsMapped() const override { return Handle && IsWindowVisible(Handle); }
 
     void Focus() override {
-        if (GetFocus() != Handle) {
+        if (GetFocus() != Realize()) {
             ::SetFocus(Handle);
         }
     }
@@ -168,6 +175,9 @@ class TWin32Form : public TWin32Widget {
         return TWin32Widget::Message(message, wParam, lParam, handled);
     }
 
+  protected:
+    void Realized() override { ApplyApplicationIcon(Handle); }
+
   private:
     static constexpr DWORD kDefaultStyle =
         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -175,14 +185,21 @@ class TWin32Form : public TWin32Widget {
     // The outer window round the client area at 0, 0.
     RECT FrameRect() const {
         RECT frame{0, 0, clientWidth_, clientHeight_};
-        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(Handle, GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongPtrW(Handle, GWL_EXSTYLE)));
+        AdjustWindowRectEx(
+            &frame, Handle ? static_cast<DWORD>(GetWindowLongPtrW(Handle, GWL_STYLE)) : Style,
+            FALSE, Handle ? static_cast<DWORD>(GetWindowLongPtrW(Handle, GWL_EXSTYLE)) : ExStyle);
         return frame;
     }
 
-    SIZE OuterSize() const {
+    // The outer size round the client area, kept for the window to come.
+    void Resize(UINT flags) {
         RECT frame = FrameRect();
-        return {frame.right - frame.left, frame.bottom - frame.top};
+        Width = frame.right - frame.left;
+        Height = frame.bottom - frame.top;
+        if (Handle) {
+            SetWindowPos(Handle, nullptr, 0, 0, Width, Height,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
+        }
     }
 
     TForm* form_;

@@ -21,8 +21,8 @@ int ByteOffset(const std::wstring& text, int utf16Offset) {
 class TWin32Edit : public TWin32Widget {
   public:
     explicit TWin32Edit(TEdit* edit)
-        : TWin32Widget(edit, MakeChildWindow(L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
-                                             WS_EX_CLIENTEDGE)),
+        : TWin32Widget(edit, L"EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                       WS_EX_CLIENTEDGE),
           edit_(edit) {}
 
     std::wstring WideText() const {
@@ -31,14 +31,29 @@ class TWin32Edit : public TWin32Widget {
             GetWindowTextW(Handle, text.data(), static_cast<int>(text.size()))));
         return text;
     }
-    std::string Text() const override { return Narrow(WideText()); }
+    std::string Text() const override { return Narrow(Handle ? WideText() : WindowText); }
 
+    void SetText(const std::string& text) override {
+        TWin32Widget::SetText(text);
+        // As new text puts the box's caret at its start.
+        start_ = end_ = 0;
+    }
     void SetSelection(int start, int end) override {
+        start_ = start;
+        end_ = end;
+        if (!Handle) {
+            return;
+        }
         const std::string text = Text();
         SendMessageW(Handle, EM_SETSEL, static_cast<WPARAM>(Utf16Offset(text, start)),
                      static_cast<LPARAM>(Utf16Offset(text, end)));
     }
     void Selection(int& start, int& end) const override {
+        if (!Handle) {
+            start = start_;
+            end = end_;
+            return;
+        }
         DWORD first = 0;
         DWORD last = 0;
         SendMessageW(Handle, EM_GETSEL, reinterpret_cast<WPARAM>(&first),
@@ -49,18 +64,30 @@ class TWin32Edit : public TWin32Widget {
     }
     // Limits typing and pasting, not WM_SETTEXT; 0 lifts the limit.
     void SetMaxLength(int maxLength) override {
-        SendMessageW(Handle, EM_LIMITTEXT, static_cast<WPARAM>(std::max(0, maxLength)), 0);
+        maxLength_ = maxLength;
+        if (Handle) {
+            ApplyMaxLength();
+        }
+    }
+    void ApplyMaxLength() {
+        SendMessageW(Handle, EM_LIMITTEXT, static_cast<WPARAM>(std::max(0, maxLength_)), 0);
     }
     // Acts on new typing only; the library rewrites the text already there.
     void SetCase(TNativeCase mode) override {
-        LONG_PTR style = GetWindowLongPtrW(Handle, GWL_STYLE) &
-                         ~static_cast<LONG_PTR>(ES_UPPERCASE | ES_LOWERCASE);
+        Style &= ~static_cast<DWORD>(ES_UPPERCASE | ES_LOWERCASE);
+        DWORD flag = 0;
         if (mode == TNativeCase::Upper) {
-            style |= ES_UPPERCASE;
+            flag = ES_UPPERCASE;
         } else if (mode == TNativeCase::Lower) {
-            style |= ES_LOWERCASE;
+            flag = ES_LOWERCASE;
         }
-        SetWindowLongPtrW(Handle, GWL_STYLE, style);
+        Style |= flag;
+        if (Handle) {
+            SetWindowLongPtrW(Handle, GWL_STYLE,
+                              (GetWindowLongPtrW(Handle, GWL_STYLE) &
+                               ~static_cast<LONG_PTR>(ES_UPPERCASE | ES_LOWERCASE)) |
+                                  flag);
+        }
     }
 
     bool KeyDown(WORD key, TShiftState shift) override { return !edit_->NativeKeyDown(key, shift); }
@@ -82,14 +109,27 @@ class TWin32Edit : public TWin32Widget {
         return TWin32Widget::Message(message, wParam, lParam, handled);
     }
 
+  protected:
+    void Realized() override {
+        if (maxLength_ >= 0) {
+            ApplyMaxLength();
+        }
+        if (start_ || end_) {
+            SetSelection(start_, end_);
+        }
+    }
+
   private:
     TEdit* edit_;
+    int maxLength_ = -1;
+    int start_ = 0;
+    int end_ = 0;
 };
 
 class TWin32Button : public TWin32Widget {
   public:
     explicit TWin32Button(TButton* button)
-        : TWin32Widget(button, MakeChildWindow(L"BUTTON", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON)),
+        : TWin32Widget(button, L"BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON),
           button_(button) {}
 
     void Command(WORD code) override {
@@ -116,11 +156,14 @@ class TWin32Button : public TWin32Widget {
 class TWin32CheckBox : public TWin32Widget {
   public:
     explicit TWin32CheckBox(TCheckBox* checkBox)
-        : TWin32Widget(checkBox, MakeChildWindow(L"BUTTON", WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX)),
+        : TWin32Widget(checkBox, L"BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX),
           checkBox_(checkBox) {}
 
     void SetChecked(bool checked) override {
-        SendMessageW(Handle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        checked_ = checked;
+        if (Handle) {
+            SendMessageW(Handle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        }
     }
     void Command(WORD code) override {
         if (code == BN_CLICKED) {
@@ -128,17 +171,24 @@ class TWin32CheckBox : public TWin32Widget {
         }
     }
 
+  protected:
+    void Realized() override {
+        if (checked_) {
+            SetChecked(true);
+        }
+    }
+
   private:
     TCheckBox* checkBox_;
+    bool checked_ = false;
 };
 
 class TWin32GroupBox : public TWin32Widget {
   public:
     explicit TWin32GroupBox(TGroupBox* groupBox)
         // WS_EX_CONTROLPARENT: the check boxes inside take part in focus moves.
-        : TWin32Widget(groupBox,
-                       MakeChildWindow(L"BUTTON", WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS,
-                                       WS_EX_CONTROLPARENT)) {}
+        : TWin32Widget(groupBox, L"BUTTON", WS_CHILD | WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS,
+                       WS_EX_CONTROLPARENT) {}
 
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
         switch (message) {
@@ -176,8 +226,8 @@ TWin32Widget* CreateWin32CheckBox(TControl* control) {
 
 TWin32Widget* CreateWin32Label(TControl* control) {
     // SS_NOPREFIX: an ampersand shows as it is.
-    return new TWin32Widget(
-        control, MakeChildWindow(L"STATIC", WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX));
+    return new TWin32Widget(control, L"STATIC",
+                            WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX);
 }
 
 TWin32Widget* CreateWin32GroupBox(TControl* control) {

@@ -109,8 +109,8 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
         return 0;
     case WM_NOTIFY:
         // The common controls keep the parent they were created under as
-        // the one they notify, and that is this window, where every control
-        // is parked until it is placed: pass it on to the control.
+        // the one they notify, and that is this window for a control made
+        // before it had a parent: pass it on to the control.
         try {
             const auto* header = reinterpret_cast<const NMHDR*>(lParam);
             if (TWin32Widget* child = WidgetOf(header->hwndFrom)) {
@@ -355,14 +355,18 @@ void ApplyApplicationIcon(HWND window) {
 
 // ---------------------------------------------------------------------------
 
-TWin32Widget::TWin32Widget(TControl* control, HWND handle)
-    : TNativeWidget(control), Handle(handle) {
-    widgets[Handle] = this;
-    Original = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WidgetProc)));
-}
+TWin32Widget::TWin32Widget(TControl* control, const wchar_t* className, DWORD style, DWORD exStyle)
+    : TNativeWidget(control), Style(style), ExStyle(exStyle), Visible((style & WS_VISIBLE) != 0),
+      className_(className) {}
 
 TWin32Widget::~TWin32Widget() {
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    if (!Handle) {
+        return;
+    }
     if (widgets.count(Handle)) {
         SetWindowLongPtrW(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Original));
         widgets.erase(Handle);
@@ -370,35 +374,102 @@ TWin32Widget::~TWin32Widget() {
     DestroyWindow(Handle);
 }
 
+HWND TWin32Widget::Realize() {
+    if (!Handle) {
+        if (parent_) {
+            parent_->Realize(); // makes this one along with its siblings
+        } else {
+            Create(ApplicationWindow());
+        }
+    }
+    return Handle;
+}
+
+void TWin32Widget::Create(HWND parent) {
+    const DWORD style = (Style & ~static_cast<DWORD>(WS_VISIBLE | WS_DISABLED)) |
+                        (Visible ? WS_VISIBLE : 0) | (enabled_ ? 0 : WS_DISABLED);
+    Handle = CreateWindowExW(ExStyle, className_, WindowText.c_str(), style, Left, Top, Width,
+                             Height, parent, nullptr, Instance(), nullptr);
+    widgets[Handle] = this;
+    Original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(Handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WidgetProc)));
+    if (Font) {
+        SendMessageW(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+    }
+    Realized();
+    // A new child goes below its siblings: made last first, the last given
+    // this parent ends on top, as when each was moved in by SetParent.
+    for (auto child = children_.rbegin(); child != children_.rend(); ++child) {
+        if ((*child)->Handle) {
+            ::SetParent((*child)->Handle, ChildParent());
+        } else {
+            (*child)->Create(ChildParent());
+        }
+    }
+}
+
 LRESULT TWin32Widget::CallDefault(UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProcW(Original, Handle, message, wParam, lParam);
 }
 
 void TWin32Widget::SetParent(TNativeWidget* parent) {
-    auto* win32Parent = static_cast<TWin32Widget*>(parent);
-    ::SetParent(Handle, win32Parent ? win32Parent->ChildParent() : ApplicationWindow());
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = static_cast<TWin32Widget*>(parent);
+    if (parent_) {
+        parent_->children_.push_back(this);
+    }
+    if (parent_ && parent_->Handle) {
+        if (Handle) {
+            ::SetParent(Handle, parent_->ChildParent());
+        } else {
+            Create(parent_->ChildParent());
+            SetWindowPos(Handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    } else if (Handle) {
+        ::SetParent(Handle, ApplicationWindow());
+    }
 }
 
 void TWin32Widget::SetBounds(int left, int top, int width, int height) {
-    MoveWindow(Handle, left, top, width, height, TRUE);
+    Left = left;
+    Top = top;
+    Width = width;
+    Height = height;
+    if (Handle) {
+        MoveWindow(Handle, left, top, width, height, TRUE);
+    }
 }
 
 void TWin32Widget::SetVisible(bool visible) {
-    ShowWindow(Handle, visible ? SW_SHOWNA : SW_HIDE);
+    Visible = visible;
+    if (Handle) {
+        ShowWindow(Handle, visible ? SW_SHOWNA : SW_HIDE);
+    }
 }
 
 void TWin32Widget::SetEnabled(bool enabled) {
-    EnableWindow(Handle, enabled ? TRUE : FALSE);
+    enabled_ = enabled;
+    if (Handle) {
+        EnableWindow(Handle, enabled ? TRUE : FALSE);
+    }
 }
 
 void TWin32Widget::SetText(const std::string& text) {
-    SetWindowTextW(Handle, Widen(text).c_str());
+    WindowText = Widen(text);
+    if (Handle) {
+        SetWindowTextW(Handle, WindowText.c_str());
+    }
 }
 
 void TWin32Widget::SetFont(const TFont& font) {
     Font = FontOf(font);
     TextColor = font.Color();
-    SendMessageW(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
+    if (Handle) {
+        SendMessageW(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
+    }
 }
 
 void TWin32Widget::SetColor(TColor color) {
@@ -406,24 +477,28 @@ void TWin32Widget::SetColor(TColor color) {
 }
 
 void TWin32Widget::Invalidate() {
-    RedrawWindow(Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    if (Handle) {
+        RedrawWindow(Handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
 }
 
 void TWin32Widget::PaintNow() {
-    RedrawWindow(Handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (Handle) {
+        RedrawWindow(Handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
 }
 
 void TWin32Widget::Focus() {
-    ::SetFocus(Handle);
+    ::SetFocus(Realize());
 }
 
 bool TWin32Widget::HasFocus() const {
-    return GetFocus() == Handle;
+    return Handle && GetFocus() == Handle;
 }
 
 TPoint TWin32Widget::ScreenOrigin() const {
     RECT frame{};
-    GetWindowRect(Handle, &frame);
+    GetWindowRect(const_cast<TWin32Widget*>(this)->Realize(), &frame);
     return {frame.left, frame.top};
 }
 
@@ -600,8 +675,11 @@ void SetApplicationIcon(const std::vector<TPicture>& sizes) {
     }
     ApplyApplicationIcon(ApplicationWindow());
     if (Application) {
+        // A form made later gets it when it is made.
         for (TForm* form : Application->Forms()) {
-            ApplyApplicationIcon(static_cast<TWin32Widget*>(form->Native())->Handle);
+            if (HWND window = static_cast<TWin32Widget*>(form->Native())->Handle) {
+                ApplyApplicationIcon(window);
+            }
         }
     }
 }

@@ -18,11 +18,20 @@ class TForm;
 // Every window the backend makes is subclassed with one procedure that
 // passes what the user did up to the library, so a widget only says what
 // its kind does with a message.
+//
+// The window is made only when it is needed: when its form first shows or
+// something asks for a handle. Under Wine every window costs a dozen server
+// round trips, and the dialogs' hidden windows made start-up four times
+// slower. Until then the widget keeps what it is told and hands it all to
+// the window when it is made; its children are made with it.
 class TWin32Widget : public TNativeWidget {
   public:
-    TWin32Widget(TControl* control, HWND handle);
+    TWin32Widget(TControl* control, const wchar_t* className, DWORD style, DWORD exStyle = 0);
     ~TWin32Widget() override;
-    HWND const Handle;
+    // Null until the window is made.
+    HWND Handle = nullptr;
+    // Makes the window (its parent's first) if it is not there yet.
+    HWND Realize();
 
     void SetParent(TNativeWidget* parent) override;
     void SetBounds(int left, int top, int width, int height) override;
@@ -68,8 +77,24 @@ class TWin32Widget : public TNativeWidget {
     HFONT Font = nullptr;
 
   protected:
+    // Hands the kind's own kept state to the window just made.
+    virtual void Realized() {}
+    // Kept until the window is made; a form's position is CW_USEDEFAULT.
+    DWORD Style;
+    DWORD ExStyle;
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    bool Visible;
+    std::wstring WindowText;
     // Fills the client area with the control's colour.
     void EraseBackground(HDC dc);
+
+  private:
+    void Create(HWND parent);
+    const wchar_t* className_;
+    bool enabled_ = true;
+    TWin32Widget* parent_ = nullptr;
+    // In the order they were given this parent.
+    std::vector<TWin32Widget*> children_;
 };
 
 // The widget behind a window of ours, or nullptr.
@@ -91,8 +116,7 @@ TShiftState CurrentShift();
 extern const wchar_t* const kFormClass;
 extern const wchar_t* const kPaneClass;
 
-// Makes a window of class with style, parked under the application window
-// until its control is given a parent.
+// Makes a window of class with style under the application window.
 HWND MakeChildWindow(const wchar_t* className, DWORD style, DWORD exStyle = 0);
 
 // Turns windows off while a modal form or the error box is up; gives back
