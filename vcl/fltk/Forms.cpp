@@ -91,10 +91,10 @@ class TFltkForm : public TFltkWidget {
     void ShowForm(const TNativePlacement& placement) override {
         centrePending_ = placement.Place && placement.Centre;
         if (placement.Place) {
-            TRect desktop = Native::Desktop();
-            TPoint at = placement.Centre ? CentredClientPosition(desktop, {}, Control->Width(),
-                                                                 Control->Height())
-                                         : TPoint{placement.Left, placement.Top};
+            TPoint at = placement.Centre
+                            ? CentredClientPosition(Native::Desktop(), {}, Control->Width(),
+                                                    Control->Height())
+                            : TPoint{placement.Left, placement.Top};
             Window()->resize(at.X, at.Y, Control->Width(), Control->Height());
             // Fixed size: the window manager then offers no maximise either.
             Window()->size_range(Control->Width(), Control->Height(), Control->Width(),
@@ -167,6 +167,25 @@ namespace {
 
 Atom AtomNamed(const char* name) {
     return XInternAtom(fl_display, name, False);
+}
+
+// The atoms every form's window is given before it maps, asked for in one
+// round trip at the first showing.
+struct TFrameAtoms {
+    Atom MotifHints, WindowType, TypeDialog, TypeNormal;
+};
+
+const TFrameAtoms& FrameAtoms() {
+    static const TFrameAtoms atoms = [] {
+        char* names[] = {const_cast<char*>("_MOTIF_WM_HINTS"),
+                         const_cast<char*>("_NET_WM_WINDOW_TYPE"),
+                         const_cast<char*>("_NET_WM_WINDOW_TYPE_DIALOG"),
+                         const_cast<char*>("_NET_WM_WINDOW_TYPE_NORMAL")};
+        Atom interned[4] = {};
+        XInternAtoms(fl_display, names, 4, False, interned);
+        return TFrameAtoms{interned[0], interned[1], interned[2], interned[3]};
+    }();
+    return atoms;
 }
 
 // Whether the running window manager says it supports atom.
@@ -270,13 +289,13 @@ void TFltkForm::BeforeMap(::Window xid) {
         decorations |= kDecorMaximize;
     }
     long hints[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
-    Atom motif = AtomNamed("_MOTIF_WM_HINTS");
+    const TFrameAtoms& atoms = FrameAtoms();
+    Atom motif = atoms.MotifHints;
     XChangeProperty(fl_display, xid, motif, motif, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(hints), 5);
 
-    Atom type =
-        AtomNamed(frame_.Dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
-    XChangeProperty(fl_display, xid, AtomNamed("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+    Atom type = frame_.Dialog ? atoms.TypeDialog : atoms.TypeNormal;
+    XChangeProperty(fl_display, xid, atoms.WindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&type), 1);
 
     // Instance: the program file's name; class: the application's name, the
