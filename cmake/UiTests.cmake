@@ -12,7 +12,7 @@ target_link_libraries(numora_test_display PUBLIC GTest::gtest ${X11_LIBRARIES})
 
 # The test driver of the backend: real X input through XTest, an input
 # marker, work run on the GUI thread. Linked into the tests only.
-add_library(numora_test_driver STATIC vcl/fltk/testing/XTestDriver.cpp)
+add_library(numora_test_driver STATIC vcl/fltk/testing/XTestDriver.cpp tests/driver/GuiWork.cpp)
 target_include_directories(numora_test_driver PRIVATE ${CMAKE_SOURCE_DIR})
 target_include_directories(numora_test_driver SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
 target_link_libraries(numora_test_driver PUBLIC vcl PRIVATE ${FLTK_BASE_LIBRARY} ${XTST_LIBRARY}

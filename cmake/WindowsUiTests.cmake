@@ -7,7 +7,7 @@ if(NOT EXISTS ${CMAKE_SOURCE_DIR}/vcl/win32/testing/Win32TestDriver.cpp)
   message(STATUS "No Win32 test driver yet: the UI tests are not built for Windows")
   return()
 endif()
-add_library(numora_test_driver STATIC vcl/win32/testing/Win32TestDriver.cpp)
+add_library(numora_test_driver STATIC vcl/win32/testing/Win32TestDriver.cpp tests/driver/GuiWork.cpp)
 target_include_directories(numora_test_driver PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(numora_test_driver PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
                            _WIN32_WINNT=0x0601)

@@ -3,6 +3,8 @@
 // that travels through the X server behind the test's own events.
 #include "tests/driver/TestDriver.h"
 
+#include "tests/driver/GuiWork.h"
+
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/fltk/FltkWidget.h"
@@ -37,38 +39,6 @@ int WatchInputMarkers(void* event, void*) {
         return 1;
     }
     return 0;
-}
-
-// One piece of work for the GUI thread. Shared, so that a caller that gave
-// up waiting leaves nothing dangling behind.
-struct TGuiWork {
-    std::function<void()> Work;
-    bool Done = false;
-    bool Abandoned = false;
-};
-
-std::mutex guiWorkMutex;
-std::condition_variable guiWorkDone;
-
-void RunGuiWork(void* data) {
-    auto* held = static_cast<std::shared_ptr<TGuiWork>*>(data);
-    std::shared_ptr<TGuiWork> item = *held;
-    delete held;
-    {
-        std::lock_guard<std::mutex> lock(guiWorkMutex);
-        if (item->Abandoned) {
-            return;
-        }
-    }
-    item->Work();
-    // Whatever the work changed on screen reaches the server before the
-    // caller goes on, so its next input meets the windows as they now are.
-    if (fl_display) {
-        XSync(fl_display, False);
-    }
-    std::lock_guard<std::mutex> lock(guiWorkMutex);
-    item->Done = true;
-    guiWorkDone.notify_all();
 }
 
 KeySym KeysymForChar(char c) {
@@ -120,19 +90,17 @@ class TXTestDriver : public TTestDriver {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        auto item = std::make_shared<TGuiWork>();
-        item->Work = work;
-        Fl::awake(RunGuiWork, new std::shared_ptr<TGuiWork>(item));
-        std::unique_lock<std::mutex> lock(guiWorkMutex);
-        while (!item->Done) {
-            guiWorkDone.wait_for(lock, std::chrono::milliseconds(50));
-            // Nobody takes the work once the program has ended.
-            if (!item->Done && ended_) {
-                item->Abandoned = true;
-                return false;
-            }
-        }
-        return true;
+        return RunGuiWork(
+            work,
+            [](void (*handler)(void*), void* data) { return Fl::awake(handler, data) == 0; },
+            ended_, [] {
+                // Whatever the work changed on screen reaches the server
+                // before the caller goes on, so its next input meets the
+                // windows as they now are.
+                if (fl_display) {
+                    XSync(fl_display, False);
+                }
+            });
     }
 
     void MovePointer(int x, int y) override {

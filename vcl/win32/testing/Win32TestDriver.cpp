@@ -6,6 +6,8 @@
 // messages are taken before input and would overtake it.
 #include "tests/driver/TestDriver.h"
 
+#include "tests/driver/GuiWork.h"
+
 #include "vcl/Forms.h"
 #include "vcl/win32/Win32Widget.h"
 
@@ -23,34 +25,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// ---------------------------------------------------------------------------
-// Work for the GUI thread.
-
-struct TGuiWork {
-    std::function<void()> Work;
-    bool Done = false;
-    bool Abandoned = false;
-};
-
-std::mutex guiWorkMutex;
-std::condition_variable guiWorkDone;
-
-void RunGuiWork(void* data) {
-    auto* held = static_cast<std::shared_ptr<TGuiWork>*>(data);
-    std::shared_ptr<TGuiWork> item = *held;
-    delete held;
-    {
-        std::lock_guard<std::mutex> lock(guiWorkMutex);
-        if (item->Abandoned) {
-            return;
-        }
-    }
-    item->Work();
-    std::lock_guard<std::mutex> lock(guiWorkMutex);
-    item->Done = true;
-    guiWorkDone.notify_all();
-}
 
 // ---------------------------------------------------------------------------
 // The input marker: VK_F24, which nothing uses, with its serial number in
@@ -371,23 +345,13 @@ class TWin32TestDriver : public TTestDriver {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        auto item = std::make_shared<TGuiWork>();
-        item->Work = work;
-        auto* held = new std::shared_ptr<TGuiWork>(item);
-        if (!PostMessageW(target, kRunMessage, reinterpret_cast<WPARAM>(&RunGuiWork),
-                          reinterpret_cast<LPARAM>(held))) {
-            delete held;
-            return false;
-        }
-        std::unique_lock<std::mutex> lock(guiWorkMutex);
-        while (!item->Done) {
-            guiWorkDone.wait_for(lock, std::chrono::milliseconds(50));
-            if (!item->Done && ended_) {
-                item->Abandoned = true;
-                return false;
-            }
-        }
-        return true;
+        return RunGuiWork(
+            work,
+            [target](void (*handler)(void*), void* data) {
+                return PostMessageW(target, kRunMessage, reinterpret_cast<WPARAM>(handler),
+                                    reinterpret_cast<LPARAM>(data)) != 0;
+            },
+            ended_);
     }
 
     void MovePointer(int x, int y) override {
