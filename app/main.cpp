@@ -1,6 +1,9 @@
-// The entry point. The program takes no arguments.
+// The program's start, which the platform's entry point runs (main on X,
+// wWinMain on Windows, both in the class library's backend).
 #include "app/EntryPoint.h"
 
-int main() {
+#include "vcl/Forms.h"
+
+int ProgramMain() {
     return RunNumora(CreateNumoraForms);
 }

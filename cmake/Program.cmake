@@ -50,7 +50,7 @@ target_link_libraries(numora_program PUBLIC numora_core vcl)
 if(WIN32)
   include(${CMAKE_SOURCE_DIR}/cmake/Windows.cmake)
 else()
-  add_executable(Numora.exe app/main.cpp)
+  add_executable(Numora.exe app/main.cpp vcl/fltk/EntryPoint.cpp)
   target_link_libraries(Numora.exe PRIVATE numora_program)
 endif()
 

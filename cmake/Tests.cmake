@@ -13,6 +13,10 @@ add_executable(numora_unit_tests ${UNIT_TEST_SOURCES}
   ${CMAKE_SOURCE_DIR}/vcl/TextWrap.cpp
   ${CMAKE_SOURCE_DIR}/vcl/EditMenu.cpp)
 target_link_libraries(numora_unit_tests PRIVATE numora_core GTest::gtest GTest::gtest_main)
+if(WIN32)
+  # The running-program cases start a program through the Win32 side.
+  target_sources(numora_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/vcl/win32/testing/RunningProgram.cpp)
+endif()
 if(TARGET Numora.exe)
   add_dependencies(numora_unit_tests Numora.exe)
   target_compile_definitions(numora_unit_tests PRIVATE NUMORA_EXE_PATH="$<TARGET_FILE:Numora.exe>")

@@ -77,7 +77,8 @@ endfunction()
 # -s: the program file must stay under 700,000 bytes for the personalised
 # copy, and unstripped it is not.
 function(numora_windows_program target)
-  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/app/WinMain.cpp)
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/app/main.cpp
+                 ${CMAKE_SOURCE_DIR}/vcl/win32/EntryPoint.cpp)
   numora_windows_resources(${target})
   target_link_options(${target} PRIVATE -mwindows -municode -s)
 endfunction()

@@ -165,16 +165,21 @@ void TForm::DoCreate() {
     });
 }
 
+TControl* TForm::FocusTarget() const {
+    if (activeControl_ && activeControl_->CanFocus()) {
+        return activeControl_;
+    }
+    auto stops = TabList();
+    return stops.empty() ? nullptr : stops.front();
+}
+
 void TForm::Activate() {
     activeForm = this;
-    if (activeControl_ && activeControl_->CanFocus()) {
+    if (TControl* target = FocusTarget(); target && target == activeControl_) {
         // Back from a dialog: the control keeps its focus and its selection.
-        activeControl_->Native()->Focus();
-    } else {
-        auto stops = TabList();
-        if (!stops.empty()) {
-            stops.front()->SetFocus();
-        }
+        target->Native()->Focus();
+    } else if (target) {
+        target->SetFocus();
     }
     RunHandler([this] {
         if (OnActivate) {

@@ -68,6 +68,9 @@ class TForm : public TWinControl {
     void DoClose();
     // The control that had the focus last, given back on activation.
     TControl* ActiveControl() const { return activeControl_; }
+    // The control activation gives the focus to: the one that had it, while
+    // it can take it, else the first in tab order; nullptr for none.
+    TControl* FocusTarget() const;
     void SetActiveControl(TControl* control) { activeControl_ = control; }
 
     // Backend events.
@@ -148,6 +151,10 @@ class TApplication : public TObject {
 };
 
 extern TApplication* Application;
+
+// The program's own start: the program defines it, the platform's entry
+// point (in the backend) runs it and returns what it returns.
+int ProgramMain();
 
 // Runs an event handler through the application's exception handling.
 void RunHandler(const std::function<void()>& handler);

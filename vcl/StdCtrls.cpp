@@ -200,6 +200,15 @@ void TButton::Click() {
     });
 }
 
+bool TButton::NativeKeyDown(WORD key, TShiftState) {
+    // With no default button on a form, Enter clicks the focused button.
+    if (key != VK_RETURN) {
+        return false;
+    }
+    Click();
+    return true;
+}
+
 TCheckBox::TCheckBox(TControl* owner) : TWinControl(owner) {
     SetNative(Native::Create(TNativeKind::CheckBox, this));
     SetTabStop(true);

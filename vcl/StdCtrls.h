@@ -73,6 +73,10 @@ class TButton : public TWinControl {
     explicit TButton(TControl* owner);
     void Click();
     TNotifyEvent OnClick;
+
+    // Backend event: a key pressed while the button has the focus; true
+    // when the button took it (Enter clicks it; Space is the platform's).
+    bool NativeKeyDown(WORD key, TShiftState shift);
 };
 
 class TCheckBox : public TWinControl {

@@ -4,7 +4,7 @@
 #ifdef _WIN32
 #include "tests/unit/CopyWriterFixture.h"
 
-#include <windows.h>
+#include "tests/driver/RunningProgram.h"
 
 namespace {
 
@@ -28,46 +28,38 @@ TEST_F(CopyWriterWin32Test, ReadOnlyNumora2ExeIsLeftAlone) {
     WriteSource();
     const TBytes old = {'o', 'l', 'd'};
     WriteFile(target, old, 0);
-    ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+    // Without its write permission the file gets the read-only attribute.
+    fs::permissions(target,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    ASSERT_EQ(fs::status(target).permissions() & fs::perms::owner_write, fs::perms::none);
     TBytes buffer(kImageBufferSize);
 
     EXPECT_FALSE(Attempt(buffer));
     EXPECT_EQ(ReadBytes(target), old);
-    EXPECT_NE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::owner_write, fs::perms::none);
     EXPECT_EQ(Entries(), kSourceAndTarget);
-    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL); // so the folder can go
+    fs::permissions(target, fs::perms::owner_write, fs::perm_options::add); // so the folder can go
 }
 
 #ifdef NUMORA_EXE_PATH
 TEST_F(CopyWriterWin32Test, RunningNumora2ExeIsLeftAlone) {
     WriteSource();
-    ASSERT_TRUE(CopyFileW(ProgramPath().c_str(), target.c_str(), TRUE)) << ProgramPath();
+    ASSERT_TRUE(fs::copy_file(ProgramPath(), target)) << ProgramPath();
     const TBytes programBytes = ReadBytes(target);
     ASSERT_FALSE(programBytes.empty());
 
-    std::wstring commandLine = L"\"" + target.wstring() + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(target.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                               nullptr, directory.c_str(), &startup, &process));
-    // Once it waits for input its window is up: the program runs from the file.
-    const DWORD idle = WaitForInputIdle(process.hProcess, 20000);
-    DWORD exitCode = 0;
-    const bool running =
-        GetExitCodeProcess(process.hProcess, &exitCode) && exitCode == STILL_ACTIVE;
     bool written = true;
-    if (running) {
-        TBytes buffer(kImageBufferSize);
-        written = Attempt(buffer);
+    bool running = false;
+    {
+        TRunningProgram copy(target, directory);
+        running = copy.Running();
+        if (running) {
+            TBytes buffer(kImageBufferSize);
+            written = Attempt(buffer);
+        }
     }
-    TerminateProcess(process.hProcess, 0);
-    WaitForSingleObject(process.hProcess, 10000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-
-    ASSERT_EQ(idle, 0u) << "the copy did not start";
-    ASSERT_TRUE(running);
+    ASSERT_TRUE(running) << "the copy did not start";
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadBytes(target), programBytes);
     EXPECT_EQ(Entries(), kSourceAndTarget);

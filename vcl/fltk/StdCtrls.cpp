@@ -177,13 +177,18 @@ class TButtonWidget : public Fl_Button {
     }
 
     int handle(int event) override {
-        // Fl_Button ignores Enter, and its own Space shows the press on a
-        // timer during which a mouse click is lost: both click at once.
+        // Fl_Button ignores Enter: the library decides. Its own Space shows
+        // the press on a timer during which a mouse click is lost, so Space
+        // clicks at once.
         bool plain = !Fl::event_state(FL_SHIFT | FL_CTRL | FL_ALT | FL_META);
-        if (event == FL_KEYBOARD && Fl::focus() == this &&
-            (IsEnterKey() || (Fl::event_key() == ' ' && plain))) {
-            button_->Click();
-            return 1;
+        if (event == FL_KEYBOARD && Fl::focus() == this) {
+            if (button_->NativeKeyDown(VirtualKeyOfEvent(), ShiftOfEvent())) {
+                return 1;
+            }
+            if (Fl::event_key() == ' ' && plain) {
+                button_->Click();
+                return 1;
+            }
         }
         if (event == FL_FOCUS) {
             button_->NativeFocusGained();

@@ -124,8 +124,10 @@ class TWin32Form : public TWin32Widget {
                 NoteActiveForm(Handle);
                 // The system would put the focus on the window itself: a
                 // toolkit keeps it on the control that had it.
-                TControl* control = form_->ActiveControl();
-                if (control && control->CanFocus() && control->Native()) {
+                // Only a remembered control: a first activation is the
+                // library's, which also selects the text.
+                TControl* control = form_->FocusTarget();
+                if (control && control == form_->ActiveControl() && control->Native()) {
                     ::SetFocus(static_cast<TWin32Widget*>(control->Native())->Handle);
                 } else if (!HIWORD(wParam)) {
                     ::SetFocus(Handle);

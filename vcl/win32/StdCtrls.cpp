@@ -137,15 +137,9 @@ class TWin32Button : public TWin32Widget {
             button_->Click();
         }
     }
-    // The button clicks on Space by itself; Enter is the dialog manager's,
-    // which the library does not use.
-    bool KeyDown(WORD key, TShiftState shift) override {
-        if (key == VK_RETURN && shift.Flags == 0) {
-            button_->Click();
-            return true;
-        }
-        return false;
-    }
+    // The button clicks on Space by itself; Enter would be the dialog
+    // manager's, which the library does not use: the library decides.
+    bool KeyDown(WORD key, TShiftState shift) override { return button_->NativeKeyDown(key, shift); }
 
   private:
     TButton* button_;

@@ -293,6 +293,7 @@ class TXTestDriver : public TTestDriver {
                 return true;
             }
             if (std::chrono::steady_clock::now() >= deadline) {
+                std::fprintf(stderr, "input marker %ld not taken in\n", serial);
                 return false;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -381,6 +382,12 @@ class TXTestDriver : public TTestDriver {
                 return true;
             }
             if (std::chrono::steady_clock::now() >= deadline) {
+                // Says which window the window manager has not taken on.
+                for (Window window : shown) {
+                    std::fprintf(stderr, "window 0x%lx: WM_STATE %s, _NET_FRAME_EXTENTS %s\n",
+                                 window, HasProperty(window, "WM_STATE") ? "set" : "missing",
+                                 HasProperty(window, "_NET_FRAME_EXTENTS") ? "set" : "missing");
+                }
                 return false;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

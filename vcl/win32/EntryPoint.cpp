@@ -1,6 +1,6 @@
-// The Windows entry point: a graphical program that reads none of its
-// arguments.
-#include "app/EntryPoint.h"
+// The Windows entry point of a graphical program: it reads none of its four
+// arguments and runs the program's own start.
+#include "vcl/Forms.h"
 
 #include <windows.h>
 
@@ -17,5 +17,5 @@ void __verbose_terminate_handler() {
 } // namespace __gnu_cxx
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    return RunNumora(CreateNumoraForms);
+    return ProgramMain();
 }

@@ -1,0 +1,23 @@
+// A program a test starts and ends again, for the cases that need a program
+// file in use. Windows only: its side is in vcl/win32/testing/.
+#pragma once
+
+#include <filesystem>
+
+class TRunningProgram {
+  public:
+    // Starts the program in directory and waits until it takes input, up to
+    // 20 seconds; Running() says whether it got there.
+    TRunningProgram(const std::filesystem::path& program, const std::filesystem::path& directory);
+    // Ends the program and waits for it to be gone.
+    ~TRunningProgram();
+    TRunningProgram(const TRunningProgram&) = delete;
+    TRunningProgram& operator=(const TRunningProgram&) = delete;
+
+    bool Running() const;
+
+  private:
+    void* process_ = nullptr;
+    void* thread_ = nullptr;
+    bool ready_ = false;
+};
