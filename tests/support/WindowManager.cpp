@@ -93,6 +93,12 @@ pid_t StartWindowManager(const std::string& name) {
     if (display) {
         XCloseDisplay(display);
     }
+    // It announces itself a moment before it takes on new windows, and a
+    // window mapped in between is never managed; nothing on the root marks
+    // the end of its start-up, so give it that moment.
+    if (running) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
     if (!config.empty()) {
         unlink(config.c_str()); // read once it runs
     }
