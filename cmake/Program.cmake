@@ -1,5 +1,7 @@
 # The class library: every rule in vcl/*.cpp, a thin backend below it.
 set(VCL_SOURCES
+  vcl/Bevels.cpp
+  vcl/CharCase.cpp
   vcl/ComCtrls.cpp
   vcl/Controls.cpp
   vcl/EditMenu.cpp
@@ -8,7 +10,9 @@ set(VCL_SOURCES
   vcl/ExtCtrls.cpp
   vcl/Forms.cpp
   vcl/Picture.cpp
+  vcl/Placement.cpp
   vcl/StdCtrls.cpp
+  vcl/TextLines.cpp
   vcl/TextWrap.cpp
 )
 

@@ -2,12 +2,11 @@
 // that switch pages.
 #include "vcl/ComCtrls.h"
 
-#include "vcl/Native.h"
-
 #include <algorithm>
 
-TPageControl::TPageControl(TControl* owner) : TWinControl(owner) {
-    SetNative(Native::Create(TNativeKind::PageControl, this));
+TPageControl::TPageControl(TControl* owner)
+    : TWinControl(owner), pageControl_(Native::CreatePageControl(*this)) {
+    SetNative(pageControl_, pageControl_, pageControl_);
     SetTabStop(true);
 }
 
@@ -22,33 +21,40 @@ TTabSheet* TPageControl::Page(int index) const {
     return pages_[static_cast<std::size_t>(index)];
 }
 
+int TPageControl::IndexOf(const TTabSheet* page) const {
+    auto found = std::find(pages_.begin(), pages_.end(), page);
+    return found == pages_.end() ? -1 : static_cast<int>(found - pages_.begin());
+}
+
 TTabSheet* TPageControl::ActivePage() const {
     return activePage_;
 }
 
 void TPageControl::SetActivePage(TTabSheet* page) {
-    if (!page || std::find(pages_.begin(), pages_.end(), page) == pages_.end()) {
+    int index = IndexOf(page);
+    if (index < 0) {
         return;
     }
     activePage_ = page;
-    Native()->ShowPage(page->Native());
-    Native()->Invalidate();
+    pageControl_->ShowPage(index);
+    pageControl_->Invalidate();
 }
 
 TRect TPageControl::PageArea() const {
-    return Native()->PageArea(Width(), Height());
+    return pageControl_->PageArea(Width(), Height());
 }
 
 TRect TPageControl::TabRect(int index) const {
-    return Native()->TabRect(index);
+    return pageControl_->TabRect(index);
 }
 
 void TPageControl::AddPage(TTabSheet* page) {
     pages_.push_back(page);
+    pageControl_->AddPage(page->sheet_, page->Caption());
     if (!activePage_) {
         SetActivePage(page);
     } else {
-        Native()->ShowPage(activePage_->Native()); // the new page stays hidden
+        pageControl_->ShowPage(IndexOf(activePage_)); // the new page stays hidden
     }
 }
 
@@ -57,8 +63,7 @@ bool TPageControl::NativeKeyDown(WORD key, TShiftState shift) {
     if (count == 0) {
         return false;
     }
-    auto at = std::find(pages_.begin(), pages_.end(), activePage_);
-    int index = at == pages_.end() ? 0 : static_cast<int>(at - pages_.begin());
+    int index = std::max(0, IndexOf(activePage_));
     if (key == VK_TAB && shift.Contains(ssCtrl)) {
         // Ctrl+Tab and Ctrl+Shift+Tab go round.
         int step = shift.Contains(ssShift) ? count - 1 : 1;
@@ -78,14 +83,14 @@ bool TPageControl::NativeKeyDown(WORD key, TShiftState shift) {
     return false;
 }
 
-void TPageControl::NativePageSelected(TTabSheet* page) {
-    if (std::find(pages_.begin(), pages_.end(), page) != pages_.end()) {
+void TPageControl::NativePageSelected(int index) {
+    if (TTabSheet* page = Page(index)) {
         activePage_ = page;
     }
 }
 
-TTabSheet::TTabSheet(TControl* owner) : TWinControl(owner) {
-    SetNative(Native::Create(TNativeKind::TabSheet, this));
+TTabSheet::TTabSheet(TControl* owner) : TWinControl(owner), sheet_(Native::CreateTabSheet()) {
+    SetNative(sheet_, sheet_, nullptr);
 }
 
 void TTabSheet::SetPageControl(TPageControl* pageControl) {
@@ -95,4 +100,16 @@ void TTabSheet::SetPageControl(TPageControl* pageControl) {
     SetBounds(area.Left, area.Top, area.Right - area.Left, area.Bottom - area.Top);
     SetParentColor(true);
     pageControl->AddPage(this);
+}
+
+bool TTabSheet::IsOnShow() const {
+    return !pageControl_ || pageControl_->ActivePage() == this;
+}
+
+void TTabSheet::CaptionChanged() {
+    if (pageControl_) {
+        if (int index = pageControl_->IndexOf(this); index >= 0) {
+            pageControl_->pageControl_->SetPageCaption(index, Caption());
+        }
+    }
 }

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "vcl/Controls.h"
+#include "vcl/Native.h"
 
 class TTabSheet;
 
-class TPageControl : public TWinControl {
+class TPageControl : public TWinControl, public TNativePageControlEvents {
   public:
     explicit TPageControl(TControl* owner);
     TTabSheet* ActivePage() const;
@@ -17,15 +18,16 @@ class TPageControl : public TWinControl {
     // Screen rectangle of page index's tab, for pointing at it.
     TRect TabRect(int index) const;
 
-    // Backend events. A key pressed while the tabs have the focus: true when
-    // the page control took it.
-    bool NativeKeyDown(WORD key, TShiftState shift);
-    // The user picked a page by its tab; the backend shows it already.
-    void NativePageSelected(TTabSheet* page);
+    // Backend events.
+    void NativeFocusGained() override { FocusGained(); }
+    bool NativeKeyDown(WORD key, TShiftState shift) override;
+    void NativePageSelected(int index) override;
 
   private:
     friend class TTabSheet;
     void AddPage(TTabSheet* page);
+    int IndexOf(const TTabSheet* page) const;
+    TNativePageControl* const pageControl_;
     std::vector<TTabSheet*> pages_;
     TTabSheet* activePage_ = nullptr;
 };
@@ -36,7 +38,14 @@ class TTabSheet : public TWinControl {
     // Makes the sheet a page of pageControl, after the pages it already has.
     void SetPageControl(TPageControl* pageControl);
     TPageControl* PageControl() const { return pageControl_; }
+    bool IsOnShow() const override;
+
+  protected:
+    // The caption is the tab's.
+    void CaptionChanged() override;
 
   private:
+    friend class TPageControl;
+    TNativeTabSheet* const sheet_;
     TPageControl* pageControl_ = nullptr;
 };

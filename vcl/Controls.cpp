@@ -2,9 +2,9 @@
 // tab order. The widget behind a control only mirrors this state.
 #include "vcl/Controls.h"
 
-#include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Native.h"
+#include "vcl/Placement.h"
 
 #include <algorithm>
 
@@ -30,8 +30,11 @@ TWinControl::~TWinControl() {
     }
 }
 
-void TControl::SetNative(TNativeWidget* native) {
+void TControl::SetNative(TNativeControl* native, TNativeChild* child,
+                         TNativeFocusable* focusable) {
     native_ = native;
+    child_ = child;
+    focusable_ = focusable;
     native_->SetFont(font_);
     native_->SetColor(EffectiveColor());
 }
@@ -48,9 +51,9 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent_) {
         parent_->controls_.push_back(this);
     }
-    if (native_) {
-        native_->SetParent(parent_ ? parent_->Native() : nullptr);
-        native_->SetBounds(left_, top_, width_, height_);
+    if (child_) {
+        child_->SetParent(parent_ ? parent_->Native() : nullptr);
+        child_->SetBounds(left_, top_, width_, height_);
     }
     if (parentColor_) {
         ApplyColor();
@@ -58,12 +61,10 @@ void TControl::SetParent(TWinControl* parent) {
 }
 
 TForm* TControl::ParentForm() const {
-    const TControl* control = this;
-    while (control) {
-        if (auto* form = dynamic_cast<const TForm*>(control)) {
+    for (const TControl* control = this; control; control = control->parent_) {
+        if (const TForm* form = control->AsForm()) {
             return const_cast<TForm*>(form);
         }
-        control = control->parent_;
     }
     return nullptr;
 }
@@ -76,12 +77,13 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     if (native_) {
         native_->SetBounds(left, top, width, height);
     }
+    BoundsChanged();
 }
 
 void TControl::SetVisible(bool visible) {
     visible_ = visible;
-    if (native_) {
-        native_->SetVisible(visible);
+    if (child_) {
+        child_->SetVisible(visible);
     }
 }
 
@@ -95,7 +97,7 @@ void TControl::SetEnabled(bool enabled) {
 void TControl::SetCaption(const std::string& caption) {
     caption_ = caption;
     if (native_) {
-        native_->SetText(caption_);
+        CaptionChanged();
         native_->Invalidate();
     }
 }
@@ -116,11 +118,13 @@ void TControl::ApplyColor() {
         native_->SetColor(EffectiveColor());
         native_->Invalidate();
     }
-    if (auto* container = dynamic_cast<TWinControl*>(this)) {
-        for (TControl* child : container->Controls()) {
-            if (child->parentColor_) {
-                child->ApplyColor();
-            }
+}
+
+void TWinControl::ApplyColor() {
+    TControl::ApplyColor();
+    for (TControl* child : controls_) {
+        if (child->ParentColor()) {
+            child->ApplyColor();
         }
     }
 }
@@ -140,7 +144,7 @@ void TControl::FontChanged() {
 }
 
 bool TControl::Focused() const {
-    return native_ && native_->HasFocus();
+    return focusable_ && focusable_->HasFocus();
 }
 
 bool TControl::CanFocus() const {
@@ -153,13 +157,19 @@ bool TControl::CanFocus() const {
 }
 
 void TControl::SetFocus() {
-    if (native_) {
-        native_->Focus();
-        NativeFocusGained();
+    if (focusable_) {
+        focusable_->Focus();
+        FocusGained();
     }
 }
 
-void TControl::NativeFocusGained() {
+void TControl::RestoreFocus() {
+    if (focusable_) {
+        focusable_->Focus();
+    }
+}
+
+void TControl::FocusGained() {
     if (TForm* form = ParentForm(); form && form != this) {
         form->SetActiveControl(this);
     }
@@ -183,10 +193,18 @@ void TControl::ChangeScale(int multiplier, int divider) {
               RoundedMulDiv(width_, multiplier, divider),
               RoundedMulDiv(height_, multiplier, divider));
     font_.SetHeight(RoundedMulDiv(font_.Height(), multiplier, divider));
-    if (auto* container = dynamic_cast<TWinControl*>(this)) {
-        for (TControl* child : container->Controls()) {
-            child->ChangeScale(multiplier, divider);
-        }
+}
+
+void TWinControl::ChangeScale(int multiplier, int divider) {
+    TControl::ChangeScale(multiplier, divider);
+    for (TControl* child : controls_) {
+        child->ChangeScale(multiplier, divider);
+    }
+}
+
+void TWinControl::FormShowing() {
+    for (TControl* child : controls_) {
+        child->FormShowing();
     }
 }
 
@@ -200,20 +218,14 @@ std::vector<TControl*> TWinControl::TabList() const {
                      [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
     std::vector<TControl*> stops;
     for (TControl* child : ordered) {
-        if (!child->Visible() || !child->Enabled()) {
-            continue;
-        }
         // Of a page control's pages only the one on show is walked.
-        if (auto* page = dynamic_cast<TTabSheet*>(child);
-            page && page->PageControl() && page->PageControl()->ActivePage() != page) {
+        if (!child->Visible() || !child->Enabled() || !child->IsOnShow()) {
             continue;
         }
         if (child->TabStop()) {
             stops.push_back(child);
-        }
-        auto* container = dynamic_cast<TWinControl*>(child);
-        if (container && !child->TabStop()) {
-            auto inner = container->TabList();
+        } else {
+            auto inner = child->TabList();
             stops.insert(stops.end(), inner.begin(), inner.end());
         }
     }

@@ -9,7 +9,10 @@
 
 class TWinControl;
 class TForm;
-class TNativeWidget; // the backend's side of a control
+// The backend's side of a control (vcl/Native.h).
+class TNativeControl;
+class TNativeChild;
+class TNativeFocusable;
 
 class TControl : public TObject {
   public:
@@ -21,6 +24,9 @@ class TControl : public TObject {
     TWinControl* Parent() const { return parent_; }
     void SetParent(TWinControl* parent);
     TForm* ParentForm() const;
+    // The control itself when it is a form.
+    virtual TForm* AsForm() { return nullptr; }
+    virtual const TForm* AsForm() const { return nullptr; }
 
     int Left() const { return left_; }
     int Top() const { return top_; }
@@ -54,27 +60,46 @@ class TControl : public TObject {
     bool Focused() const;
     bool CanFocus() const;
     virtual void SetFocus();
+    // Gives the control's widget the focus back, keeping an edit box's
+    // selection, as on returning to a form.
+    void RestoreFocus();
 
     // Paints the control at once.
     void Repaint();
-    // Screen position of the control's top-left corner.
+    // Screen position of the control's top-left corner; a form's client area.
     TPoint ClientOrigin() const;
 
-    TNativeWidget* Native() const { return native_; }
+    TNativeControl* Native() const { return native_; }
 
     // Multiplies position, size and font height by multiplier / divider,
     // the children's too.
     virtual void ChangeScale(int multiplier, int divider);
 
-    // Backend events.
-    void NativeFocusGained();
+    // Children that take the keyboard focus, in tab order (nested groups
+    // walked); none for a control that holds none.
+    virtual std::vector<TControl*> TabList() const { return {}; }
+
+    // Used by the library itself.
+    // Whether the tab order walks into the control: a page not on show is
+    // skipped.
+    virtual bool IsOnShow() const { return true; }
+    // The form the control is on is showing; a label sizes itself then.
+    virtual void FormShowing() {}
+    // The control got the keyboard focus: its form remembers it.
+    void FocusGained();
+    // Passes the colour the control shows down to its widget and its children's.
+    virtual void ApplyColor();
 
   protected:
-    // Takes ownership of the backend's widget and gives it the control's state.
-    void SetNative(TNativeWidget* native);
+    // Takes ownership of the backend's widget, given as the sides the kind
+    // has (child and focusable may be nullptr), and gives it the control's
+    // state.
+    void SetNative(TNativeControl* native, TNativeChild* child, TNativeFocusable* focusable);
     virtual void FontChanged();
-    // Passes the colour the control shows down to its widget and its children's.
-    void ApplyColor();
+    // The caption changed; the kind passes it to its widget.
+    virtual void CaptionChanged() {}
+    // Position or size changed.
+    virtual void BoundsChanged() {}
 
   private:
     TWinControl* parent_ = nullptr;
@@ -87,7 +112,9 @@ class TControl : public TObject {
     TFont font_;
     int tabOrder_ = 0;
     bool tabStop_ = false;
-    TNativeWidget* native_ = nullptr;
+    TNativeControl* native_ = nullptr;
+    TNativeChild* child_ = nullptr;
+    TNativeFocusable* focusable_ = nullptr;
 };
 
 class TWinControl : public TControl {
@@ -95,8 +122,10 @@ class TWinControl : public TControl {
     using TControl::TControl;
     ~TWinControl() override;
     const std::vector<TControl*>& Controls() const { return controls_; }
-    // Children that take the keyboard focus, in tab order (nested groups walked).
-    std::vector<TControl*> TabList() const;
+    std::vector<TControl*> TabList() const override;
+    void ChangeScale(int multiplier, int divider) override;
+    void FormShowing() override;
+    void ApplyColor() override;
 
   private:
     friend class TControl;

@@ -5,6 +5,7 @@
 #include "vcl/Native.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
+#include "vcl/TextLines.h"
 #include "vcl/TextWrap.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ class TExceptionForm : public TForm {
         int widest = std::max(120, (desktop.Right - desktop.Left) * 2 / 3 - 56 - 16);
         const TFont& font = Message->Font();
         Message->SetCaption(WrapText(text, widest, [&font](const std::string& line) {
-            return Native::TextExtent(font, line).X;
+            return TextExtent(font, line).X;
         }));
         Message->AdjustSize(); // the box's size follows the text
         int width = std::max(180, 56 + Message->Width() + 16);
@@ -98,7 +99,16 @@ void TApplication::ShowException(const std::exception* error) {
     bool wasTerminated = terminated_;
     // The box must show even while the program is ending.
     terminated_ = false;
-    if (!Native::ShowErrorBox(Title, text)) {
+    // The platform's box is modal for the whole program.
+    TForm* owner = ActiveForm();
+    platformBoxUp_ = true;
+    platformBoxOwner_ = owner;
+    UpdateInputStates();
+    bool shown = Native::ShowErrorBox(owner ? owner->NativeForm() : nullptr, Title, text);
+    platformBoxUp_ = false;
+    platformBoxOwner_ = nullptr;
+    UpdateInputStates();
+    if (!shown) {
         TExceptionForm box(Title, text);
         TForm* outer = exceptionBox_;
         exceptionBox_ = &box;

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+class TNativePanel;
+class TNativeImage;
+class TNativeBevel;
+
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 
 class TPanel : public TWinControl {
@@ -16,7 +20,11 @@ class TPanel : public TWinControl {
     TBevelCut BevelInner() const { return bevelInner_; }
     int BevelWidth() const { return bevelWidth_; }
 
+  protected:
+    void BoundsChanged() override;
+
   private:
+    TNativePanel* const panel_;
     TBevelCut bevelOuter_ = bvRaised;
     TBevelCut bevelInner_ = bvNone;
     int bevelWidth_ = 1;
@@ -42,6 +50,7 @@ class TImage : public TControl {
     const TPicture& Picture() const { return picture_; }
 
   private:
+    TNativeImage* const image_;
     TPicture picture_;
 };
 
@@ -54,6 +63,10 @@ class TBevel : public TControl {
     void SetStyle(TBevelCut style);
     TBevelCut Style() const { return style_; }
 
+  protected:
+    void BoundsChanged() override;
+
   private:
+    TNativeBevel* const bevel_;
     TBevelCut style_ = bvLowered;
 };

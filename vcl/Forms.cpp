@@ -4,12 +4,10 @@
 #include "vcl/Forms.h"
 
 #include "vcl/ExtCtrls.h"
-#include "vcl/Native.h"
-#include "vcl/StdCtrls.h"
+#include "vcl/Placement.h"
 #include "vcl/SysUtils.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 // The application object exists before the entry point runs, as the entry
 // point expects.
@@ -18,33 +16,33 @@ TApplication* Application = new TApplication;
 namespace {
 
 TForm* activeForm = nullptr;
-// Forms in nested ShowModal loops, innermost last.
+// Every form there is, the library's own error box too.
+std::vector<TForm*> allForms;
+// Forms in nested ShowModal loops, innermost last: only the innermost takes
+// input.
 std::vector<TForm*> modalForms;
 // Forms that have painted since their OnPaint last ran.
 std::vector<TForm*> paintedForms;
 
-void SizeLabels(TWinControl* parent) {
-    for (TControl* child : parent->Controls()) {
-        if (auto* label = dynamic_cast<TLabel*>(child)) {
-            label->AdjustSize();
-        } else if (auto* container = dynamic_cast<TWinControl*>(child)) {
-            SizeLabels(container);
-        }
-    }
-}
-
-TNativeFrame FrameOf(TFormBorderStyle style, unsigned icons) {
-    TNativeFrame frame;
-    frame.Sizeable = style == bsSizeable;
-    frame.Dialog = style == bsDialog;
-    frame.SystemMenu = (icons & biSystemMenu) != 0;
-    // A dialog frame has a close box only.
-    frame.Minimize = !frame.Dialog && frame.SystemMenu && (icons & biMinimize) != 0;
-    frame.Maximize = !frame.Dialog && frame.SystemMenu && (icons & biMaximize) != 0;
-    return frame;
+template <class T> void Erase(std::vector<T*>& list, const T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
 } // namespace
+
+TNativeFrame FrameOf(TFormBorderStyle style, unsigned icons, bool mainForm) {
+    TNativeFrame frame;
+    frame.Resizable = style == bsSizeable;
+    frame.Dialog = style == bsDialog;
+    frame.CloseBox = (icons & biSystemMenu) != 0;
+    // A dialog frame has a close box only; a window of fixed size cannot
+    // be maximised.
+    frame.Minimize = !frame.Dialog && frame.CloseBox && (icons & biMinimize) != 0;
+    frame.Maximize =
+        !frame.Dialog && frame.CloseBox && frame.Resizable && (icons & biMaximize) != 0;
+    frame.Main = mainForm;
+    return frame;
+}
 
 void RunHandler(const std::function<void()>& handler) {
     if (handler && Application) {
@@ -52,51 +50,44 @@ void RunHandler(const std::function<void()>& handler) {
     }
 }
 
-TForm::TForm(TControl* owner) : TWinControl(owner) {
-    SetNative(Native::Create(TNativeKind::Form, this));
+TForm::TForm(TControl* owner) : TWinControl(owner), form_(Native::CreateForm(*this)) {
+    SetNative(form_, nullptr, nullptr);
     SetColor(clBtnFace);
     SetVisible(false);
+    allForms.push_back(this);
+    // Made while a modal form is up, it waits its turn like the others.
+    if (Application) {
+        Application->UpdateInputStates();
+    }
 }
 
 TForm::~TForm() {
     if (activeForm == this) {
         activeForm = nullptr;
     }
-    modalForms.erase(std::remove(modalForms.begin(), modalForms.end(), this), modalForms.end());
-    paintedForms.erase(std::remove(paintedForms.begin(), paintedForms.end(), this),
-                       paintedForms.end());
+    Erase(allForms, this);
+    Erase(modalForms, this);
+    Erase(paintedForms, this);
 }
 
 void TForm::SetClientSize(int width, int height) {
     SetBounds(Left(), Top(), width, height);
 }
 
-void TForm::SetCaption(const std::string& caption) {
-    TControl::SetCaption(caption);
+void TForm::CaptionChanged() {
+    form_->SetCaption(Caption());
+}
+
+void TForm::UpdateAcceptsInput(bool accepts) {
+    if (accepts != acceptsInput_) {
+        acceptsInput_ = accepts;
+        form_->SetAcceptsInput(accepts);
+    }
 }
 
 void TForm::SetModalResult(int result) {
     modalResult_ = result;
     Native::Wake(); // the modal loop may be waiting for an event that never comes
-}
-
-TPoint CentredClientPosition(const TRect& desktop, const TRect& frame, int width, int height) {
-    int outerWidth = frame.Left + width + frame.Right;
-    int outerHeight = frame.Top + height + frame.Bottom;
-    int left = desktop.Left + std::max(0, (desktop.Right - desktop.Left - outerWidth) / 2);
-    int top = desktop.Top + std::max(0, (desktop.Bottom - desktop.Top - outerHeight) / 2);
-    return {std::max(0, left) + frame.Left, std::max(0, top) + frame.Top};
-}
-
-int RoundedMulDiv(int a, int numerator, int denominator) {
-    if (denominator == 0) {
-        return -1;
-    }
-    long long product = static_cast<long long>(a) * numerator;
-    long long half = std::abs(static_cast<long long>(denominator)) / 2;
-    bool negative = (product < 0) != (denominator < 0);
-    long long magnitude = (std::llabs(product) + half) / std::llabs(denominator);
-    return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
 void TForm::Show() {
@@ -107,18 +98,19 @@ void TForm::Show() {
         placement.Centre = position_ == poDesktopCenter;
         placement.Left = Left();
         placement.Top = Top();
-        Native()->SetFrame(FrameOf(borderStyle_, borderIcons_));
+        bool main = Application && Application->MainForm() == this;
+        form_->SetFrame(FrameOf(borderStyle_, borderIcons_, main));
     }
     TWinControl::SetVisible(true);
     // Later showings come up where the form was left.
-    Native()->ShowForm(placement);
+    form_->Show(placement);
     // Labels are sized for the first paint, once the window is on its way.
-    SizeLabels(this);
+    FormShowing();
 }
 
 void TForm::Hide() {
     TWinControl::SetVisible(false);
-    Native()->HideForm();
+    form_->Hide();
 }
 
 bool TForm::Active() const {
@@ -126,16 +118,16 @@ bool TForm::Active() const {
 }
 
 bool TForm::Showing() const {
-    return Visible() && Native()->IsMapped();
+    return Visible() && form_->IsMapped();
 }
 
 TPoint TForm::ScreenPosition() const {
-    return Native()->ScreenOrigin();
+    return form_->ScreenOrigin();
 }
 
 void TForm::Refresh() {
-    Native()->Invalidate();
-    Native()->PaintNow();
+    form_->Invalidate();
+    form_->PaintNow();
     if (Application) {
         Application->RunPaintEvents();
     }
@@ -177,7 +169,7 @@ void TForm::Activate() {
     activeForm = this;
     if (TControl* target = FocusTarget(); target && target == activeControl_) {
         // Back from a dialog: the control keeps its focus and its selection.
-        target->Native()->Focus();
+        target->RestoreFocus();
     } else if (target) {
         target->SetFocus();
     }
@@ -217,6 +209,8 @@ int TForm::ShowModal() {
     modal_ = true;
     modalForms.push_back(this);
     // Whatever escapes the loop, the form leaves it hidden and not modal.
+    // The forms below take input again before it goes, so the window
+    // system hands the activation back to them and not elsewhere.
     struct TModalScope {
         TForm* Form;
         bool Ended = false;
@@ -226,18 +220,19 @@ int TForm::ShowModal() {
             }
             Ended = true;
             Form->modal_ = false;
-            modalForms.erase(std::remove(modalForms.begin(), modalForms.end(), Form),
-                             modalForms.end());
+            Erase(modalForms, Form);
+            Application->UpdateInputStates();
         }
         ~TModalScope() {
             if (!Ended) {
                 End();
                 Form->Hide();
-                Form->Native()->SetModal(false);
+                Form->form_->SetModal(false);
             }
         }
     } scope{this};
-    Native()->SetModal(true);
+    Application->UpdateInputStates();
+    form_->SetModal(true);
     Show();
     Activate();
     while (modalResult_ == mrNone && !Application->Terminated()) {
@@ -246,7 +241,7 @@ int TForm::ShowModal() {
     }
     scope.End();
     DoClose();
-    Native()->SetModal(false);
+    form_->SetModal(false);
     if (previous && previous->Visible()) {
         previous->Activate();
     }
@@ -254,7 +249,21 @@ int TForm::ShowModal() {
 }
 
 void TForm::NativeCloseRequest() {
-    RunHandler([this] { Close(); });
+    // A window under a modal one closes nothing, as it takes no clicks.
+    if (acceptsInput_) {
+        RunHandler([this] { Close(); });
+    }
+}
+
+bool TForm::NativeRestoreFocus() {
+    // Only a remembered control: a first activation is the library's own,
+    // which also selects an edit box's text.
+    TControl* control = FocusTarget();
+    if (control && control == activeControl_) {
+        control->RestoreFocus();
+        return true;
+    }
+    return false;
 }
 
 void TForm::NativeActivated() {
@@ -338,7 +347,25 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-    Native::Initialize();
+    Native::Initialize(*this);
+}
+
+void TApplication::NativeCloseRequest() {
+    if (TForm* main = MainForm()) {
+        main->NativeCloseRequest();
+    }
+}
+
+TForm* TApplication::ActiveForm() const {
+    return activeForm;
+}
+
+void TApplication::UpdateInputStates() {
+    TForm* top = modalForms.empty() ? nullptr : modalForms.back();
+    for (TForm* form : allForms) {
+        bool accepts = platformBoxUp_ ? form == platformBoxOwner_ : !top || form == top;
+        form->UpdateAcceptsInput(accepts);
+    }
 }
 
 void TApplication::SetIcon(const TPicture& icon) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "vcl/Controls.h"
+#include "vcl/Native.h"
 
 #include <exception>
 #include <string>
@@ -14,10 +15,13 @@ enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 }
 enum TPosition { poDesigned, poDesktopCenter };
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
-class TForm : public TWinControl {
+class TForm : public TWinControl, public TNativeFormEvents {
   public:
     explicit TForm(TControl* owner);
     ~TForm() override;
+    TForm* AsForm() override { return this; }
+    const TForm* AsForm() const override { return this; }
+    TNativeForm* NativeForm() const { return form_; }
 
     void SetClientSize(int width, int height);
     int ClientWidth() const { return Width(); }
@@ -52,7 +56,6 @@ class TForm : public TWinControl {
     bool HasBeenShown() const { return shownBefore_; }
     // Screen position of the window frame's client area.
     TPoint ScreenPosition() const;
-    void SetCaption(const std::string& caption) override;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnActivate;
@@ -72,27 +75,31 @@ class TForm : public TWinControl {
     // it can take it, else the first in tab order; nullptr for none.
     TControl* FocusTarget() const;
     void SetActiveControl(TControl* control) { activeControl_ = control; }
+    // Whether the form takes input now: not while a modal form or the
+    // error box is above it.
+    bool AcceptsInput() const { return acceptsInput_; }
+    // Tells the window whether it takes input, as the modal forms say.
+    void UpdateAcceptsInput(bool accepts);
 
-    // Backend events.
-    // The close box, the system menu's Close or the window manager's close.
-    void NativeCloseRequest();
-    // The window got the keyboard focus from the window system.
-    void NativeActivated();
-    // The program's windows lost it: another program took it.
-    void NativeDeactivated();
-    // A key pressed in the form before any control sees it: true when the
-    // form took it (Tab, Shift+Tab, Alt+F4).
-    bool NativeFormKey(WORD key, TShiftState shift);
-    // The window has painted; OnPaint runs once the paint is over.
-    void NativePainted();
+    // Backend events. A close request is ignored while the form takes no
+    // input; OnPaint runs once the paint is over.
+    void NativeCloseRequest() override;
+    bool NativeRestoreFocus() override;
+    void NativeActivated() override;
+    void NativeDeactivated() override;
+    bool NativeFormKey(WORD key, TShiftState shift) override;
+    void NativePainted() override;
 
   protected:
     // A key for the form as a whole, before the library's own form keys:
     // true when the form took it. Forms take none unless they say so.
     virtual bool DialogKey(WORD key, TShiftState shift);
+    void CaptionChanged() override;
 
   private:
+    TNativeForm* const form_;
     TControl* activeControl_ = nullptr;
+    bool acceptsInput_ = true;
     TFormBorderStyle borderStyle_ = bsSizeable;
     unsigned borderIcons_ = biSystemMenu | biMinimize | biMaximize;
     TPosition position_ = poDesigned;
@@ -102,7 +109,7 @@ class TForm : public TWinControl {
     bool shownBefore_ = false;
 };
 
-class TApplication : public TObject {
+class TApplication : public TObject, public TNativeApplicationEvents {
   public:
     TApplication();
     ~TApplication() override;
@@ -140,13 +147,25 @@ class TApplication : public TObject {
     TForm* ExceptionBox() const { return exceptionBox_; }
     // The innermost form shown modally, else nullptr.
     TForm* ModalForm() const;
+    // The form that was activated last, while the program has the focus.
+    TForm* ActiveForm() const;
+    // Used by the library itself: tells every form whether it takes input,
+    // from the modal forms and the platform's error box.
+    void UpdateInputStates();
     // Runs the OnPaint events of forms that have painted since last time.
     void RunPaintEvents();
+
+    // Backend event: the taskbar's Close goes to the main form.
+    void NativeCloseRequest() override;
 
   private:
     void AddForm(TForm* form);
     std::vector<TForm*> forms_;
     TForm* exceptionBox_ = nullptr;
+    // While the platform's own error box is up, only its owner takes input;
+    // the box itself keeps that one off.
+    bool platformBoxUp_ = false;
+    TForm* platformBoxOwner_ = nullptr;
     bool terminated_ = false;
 };
 
@@ -155,6 +174,9 @@ extern TApplication* Application;
 // The program's own start: the program defines it, the platform's entry
 // point (in the backend) runs it and returns what it returns.
 int ProgramMain();
+
+// The frame of a form's window, from its border style and icons.
+TNativeFrame FrameOf(TFormBorderStyle style, unsigned icons, bool mainForm);
 
 // Runs an event handler through the application's exception handling.
 void RunHandler(const std::function<void()>& handler);

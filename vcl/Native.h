@@ -1,11 +1,13 @@
 // The narrow interface between the class library and a windowing backend.
 //
-// vcl/*.cpp owns every rule of forms and controls: parents and children,
-// colours, focus and tab order, activation, modal loops, error levels, case
-// modes, label sizes, pages, placement. A backend (vcl/fltk/, vcl/win32/)
-// only creates native widgets, passes state down to them and reports what
-// the user did back up through the TControl/TForm entry points marked
-// "backend events". No toolkit type appears here.
+// vcl/*.cpp owns every rule of forms and controls. A backend (vcl/fltk/,
+// vcl/win32/, the tests' recording backend) implements one small interface
+// per kind of control below: the library pushes down what to show, and
+// the backend reports what the user did through that kind's events
+// interface. A backend never sees the library's controls, so it cannot
+// read their state or decide anything by it. Every operation is implemented
+// by every backend and means the same on each; none is optional. No
+// toolkit type appears here.
 #pragma once
 
 #include "vcl/Classes.h"
@@ -14,34 +16,26 @@
 #include <string>
 #include <vector>
 
-class TControl;
-class TForm;
 struct TPicture;
 
-enum class TNativeKind {
-    Form,
-    Edit,
-    Button,
-    CheckBox,
-    Label,
-    GroupBox,
-    Panel,
-    Image,
-    Bevel,
-    PageControl,
-    TabSheet,
-};
-
-// Letter case an edit box keeps its text in (TEditCharCase's values).
+// Letter case an edit box keeps typed and pasted text in.
 enum class TNativeCase { Normal, Upper, Lower };
 
-// How a form's window is framed (from BorderStyle and BorderIcons).
+// How a form's window is framed, derived by the library from the form's
+// border style and icons.
 struct TNativeFrame {
-    bool Sizeable = true;
+    // The user may resize the window; otherwise its size is fixed.
+    bool Resizable = true;
+    // A dialog's frame and window type.
     bool Dialog = false;
-    bool SystemMenu = true;
+    // The system menu and the close box.
+    bool CloseBox = true;
     bool Minimize = true;
+    // Never without Resizable.
     bool Maximize = true;
+    // The program's main window: minimising it minimises the program, its
+    // dialogs with it.
+    bool Main = false;
 };
 
 // Where a form's window comes up when it shows.
@@ -49,123 +43,300 @@ struct TNativePlacement {
     // False: where it was left. True: at Left, Top, or centred.
     bool Place = false;
     // Centred on the desktop by the window's outer size: the backend learns
-    // the frame's extents and asks CentredClientPosition.
+    // the frame's extents and asks CentredClientPosition (vcl/Placement.h).
     bool Centre = false;
+    // Where the client area goes on X, the outer window on Windows: each
+    // system's own convention for a window's position.
     int Left = 0;
     int Top = 0;
 };
 
-// The client area's position of a window width x height whose frame adds
-// frame.Left, .Top, .Right, .Bottom around it, centred on desktop by its
-// outer size, the outer corner never left of or above the desktop.
-TPoint CentredClientPosition(const TRect& desktop, const TRect& frame, int width, int height);
-
-// a * numerator / denominator rounded half away from zero, as the classic
-// scaling rounds (the Win32 MulDiv, which this name must not clash with).
-int RoundedMulDiv(int a, int numerator, int denominator);
-
 // One line of a popup menu.
 struct TNativeMenuItem {
-    std::string Caption;
+    std::string Caption; // "&" marks the key that picks it
     bool Enabled = true;
     bool SeparatorAfter = false;
 };
 
-// The backend's object behind one control. Coordinates are the control's
-// Left/Top in its parent's client area; the backend turns them into
-// whatever its toolkit counts from. Operations a kind does not have are
-// no-ops.
-class TNativeWidget {
+// A straight line one pixel wide, both end points drawn, in the control's
+// own coordinates; horizontal or vertical.
+struct TNativeLine {
+    int X1 = 0;
+    int Y1 = 0;
+    int X2 = 0;
+    int Y2 = 0;
+    TColor Color = clBlack;
+};
+
+// --- What every kind does ---------------------------------------------------
+
+class TNativeControl {
   public:
-    explicit TNativeWidget(TControl* control) : Control(control) {}
-    virtual ~TNativeWidget() = default;
-    TNativeWidget(const TNativeWidget&) = delete;
-    TNativeWidget& operator=(const TNativeWidget&) = delete;
+    virtual ~TNativeControl() = default;
+    TNativeControl() = default;
+    TNativeControl(const TNativeControl&) = delete;
+    TNativeControl& operator=(const TNativeControl&) = delete;
 
-    TControl* const Control;
-
-    // Every kind.
-    virtual void SetParent(TNativeWidget* parent) = 0;
+    // Left and top in the parent's client area, the outer size; for a
+    // form the client area's size (its position is given when it shows).
     virtual void SetBounds(int left, int top, int width, int height) = 0;
-    virtual void SetVisible(bool visible) = 0;
     virtual void SetEnabled(bool enabled) = 0;
-    // A caption; an edit box's text.
-    virtual void SetText(const std::string& text) = 0;
     virtual void SetFont(const TFont& font) = 0;
     // The colour the control shows, parent colour already resolved.
     virtual void SetColor(TColor color) = 0;
-    // Marks the control for painting from its control's current state.
+    // Marks the control for painting.
     virtual void Invalidate() = 0;
     // Paints whatever is marked, now.
     virtual void PaintNow() = 0;
+    // Screen position of the point Left and Top place: a child control's
+    // top-left corner, a form's client area.
+    virtual TPoint ScreenOrigin() const = 0;
+};
+
+// A control placed inside a form or another control. The kinds below take
+// these bases virtually, so that a backend's common widget class can
+// implement them once for every kind.
+class TNativeChild : public virtual TNativeControl {
+  public:
+    // Moves the control into parent's client area; nullptr takes it out.
+    // parent is a form, group box, panel, page control or tab sheet of the
+    // same backend.
+    virtual void SetParent(TNativeControl* parent) = 0;
+    virtual void SetVisible(bool visible) = 0;
+};
+
+// A control that takes the keyboard focus.
+class TNativeFocusable : public virtual TNativeControl {
+  public:
     // Gives the control the keyboard focus, keeping an edit box's selection.
     virtual void Focus() = 0;
     virtual bool HasFocus() const = 0;
-    // Screen position of the control's client area's top-left corner.
-    virtual TPoint ScreenOrigin() const = 0;
-
-    // Edit box.
-    virtual std::string Text() const { return {}; }
-    // start..end in bytes; the caret is at end.
-    virtual void SetSelection(int start, int end) {
-        (void)start;
-        (void)end;
-    }
-    virtual void Selection(int& start, int& end) const { start = end = 0; }
-    virtual void SetMaxLength(int maxLength) { (void)maxLength; }
-    virtual void SetCase(TNativeCase mode) { (void)mode; }
-    // Whether the platform's edit box brings its own context menu; else the
-    // library's is shown through PopupMenu.
-    virtual bool HasPlatformContextMenu() const { return true; }
-    // The platform's own editing, for the context menu. Paste goes through
-    // the same limits and case as typing.
-    virtual bool CanUndo() const { return false; }
-    virtual void Undo() {}
-    virtual void CopySelection() {}
-    virtual void DeleteSelection() {}
-    virtual void Paste() {}
-    virtual bool ClipboardHasText() const { return false; }
-    // Shows a popup menu at screen x, y and waits: the item picked, or -1.
-    virtual int PopupMenu(const std::vector<TNativeMenuItem>& items, int x, int y) {
-        (void)items;
-        (void)x;
-        (void)y;
-        return -1;
-    }
-
-    // Check box.
-    virtual void SetChecked(bool checked) { (void)checked; }
-
-    // Image.
-    virtual void SetPicture(const TPicture& picture) { (void)picture; }
-
-    // Page control: shows page and hides the others.
-    virtual void ShowPage(TNativeWidget* page) { (void)page; }
-    // The client area pages fill, relative to the page control.
-    virtual TRect PageArea(int width, int height) const { return {0, 0, width, height}; }
-    // Screen rectangle of tab index.
-    virtual TRect TabRect(int index) const {
-        (void)index;
-        return {};
-    }
-
-    // Form.
-    virtual void SetFrame(const TNativeFrame& frame) { (void)frame; }
-    virtual void ShowForm(const TNativePlacement& placement) { (void)placement; }
-    virtual void HideForm() {}
-    // While modal, the program's other windows take no input.
-    virtual void SetModal(bool modal) { (void)modal; }
-    // Whether the window exists on screen now.
-    virtual bool IsMapped() const { return false; }
 };
 
-// What a backend offers beside its widgets.
+// Events of a control that takes the focus.
+class TNativeFocusEvents {
+  public:
+    // The control got the keyboard focus, by the user or by Focus.
+    virtual void NativeFocusGained() = 0;
+
+  protected:
+    ~TNativeFocusEvents() = default;
+};
+
+// --- Forms ------------------------------------------------------------------
+
+class TNativeFormEvents {
+  public:
+    // The close box, the system menu's Close or the window manager's close.
+    virtual void NativeCloseRequest() = 0;
+    // The window system is giving the window the keyboard focus and would
+    // put it on the window itself: true when the library gave it back to
+    // the control that had it.
+    virtual bool NativeRestoreFocus() = 0;
+    // The window got the keyboard focus from the window system, once
+    // whatever showed or hid a window has finished.
+    virtual void NativeActivated() = 0;
+    // The program's windows lost it: another program took it.
+    virtual void NativeDeactivated() = 0;
+    // A key pressed in the window before any control sees it: true when the
+    // library took it (Tab, Shift+Tab, Alt+F4, a form's own keys).
+    virtual bool NativeFormKey(WORD key, TShiftState shift) = 0;
+    // The window has painted itself.
+    virtual void NativePainted() = 0;
+
+  protected:
+    ~TNativeFormEvents() = default;
+};
+
+class TNativeForm : public virtual TNativeControl {
+  public:
+    // The title bar's text.
+    virtual void SetCaption(const std::string& caption) = 0;
+    // Before the first Show.
+    virtual void SetFrame(const TNativeFrame& frame) = 0;
+    virtual void Show(const TNativePlacement& placement) = 0;
+    virtual void Hide() = 0;
+    // Shown as a modal dialog: the window system is told so where it keeps
+    // such a state (on X the window's transient-for and modal hints).
+    virtual void SetModal(bool modal) = 0;
+    // False while a modal form or the error box is above this one: the
+    // window takes no clicks, keys or close requests.
+    virtual void SetAcceptsInput(bool accepts) = 0;
+    // Whether the window is on the screen now (made, shown, not iconified).
+    virtual bool IsMapped() const = 0;
+};
+
+// --- Standard controls -------------------------------------------------------
+
+class TNativeEditEvents : public TNativeFocusEvents {
+  public:
+    // A key pressed while the box has the focus, before the box acts on it:
+    // true when the box should go on and act on it.
+    virtual bool NativeKeyDown(WORD key, TShiftState shift) = 0;
+    // The left mouse button released over the box.
+    virtual void NativeClick() = 0;
+    // The right mouse button pressed over the box, at screen x, y.
+    virtual void NativeContextMenu(int x, int y) = 0;
+
+  protected:
+    ~TNativeEditEvents() = default;
+};
+
+class TNativeEdit : public virtual TNativeChild, public virtual TNativeFocusable {
+  public:
+    virtual void SetText(const std::string& text) = 0;
+    virtual std::string Text() const = 0;
+    // anchor..caret in bytes of the UTF-8 text; the caret is at caret.
+    virtual void SetSelection(int anchor, int caret) = 0;
+    virtual void Selection(int& anchor, int& caret) const = 0;
+    // Limits what the user types or pastes, not SetText; 0 is no limit.
+    virtual void SetMaxLength(int maxLength) = 0;
+    // The case typed and pasted text takes from now on; SetText's text is
+    // put in the case by the library.
+    virtual void SetCase(TNativeCase mode) = 0;
+    // Whether the platform's edit box brings its own context menu; if not,
+    // the library's is shown through PopupMenu.
+    virtual bool HasPlatformContextMenu() const = 0;
+    // The box's own editing, for the library's context menu. Paste goes
+    // through the same limit and case as typing.
+    virtual bool CanUndo() const = 0;
+    virtual void Undo() = 0;
+    virtual void CopySelection() = 0;
+    virtual void DeleteSelection() = 0;
+    virtual void Paste() = 0;
+    virtual bool ClipboardHasText() const = 0;
+    // Shows a popup menu in font at screen x, y and waits: the item picked,
+    // or -1.
+    virtual int PopupMenu(const std::vector<TNativeMenuItem>& items, const TFont& font, int x,
+                          int y) = 0;
+};
+
+class TNativeButtonEvents : public TNativeFocusEvents {
+  public:
+    // Clicked by the mouse or by Space.
+    virtual void NativeClick() = 0;
+    // A key pressed while the button has the focus: true when the library
+    // took it.
+    virtual bool NativeKeyDown(WORD key, TShiftState shift) = 0;
+
+  protected:
+    ~TNativeButtonEvents() = default;
+};
+
+class TNativeButton : public virtual TNativeChild, public virtual TNativeFocusable {
+  public:
+    // Shown as it stands: an ampersand is no mnemonic.
+    virtual void SetCaption(const std::string& caption) = 0;
+};
+
+class TNativeCheckBoxEvents : public TNativeFocusEvents {
+  public:
+    // The user clicked the box or pressed Space on it: asks for the other
+    // state. The box shows only what SetChecked says.
+    virtual void NativeToggle() = 0;
+
+  protected:
+    ~TNativeCheckBoxEvents() = default;
+};
+
+class TNativeCheckBox : public virtual TNativeChild, public virtual TNativeFocusable {
+  public:
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual void SetChecked(bool checked) = 0;
+};
+
+class TNativeLabel : public virtual TNativeChild {
+  public:
+    // The caption's lines, one under the other, drawn literally.
+    virtual void SetLines(const std::vector<std::string>& lines) = 0;
+};
+
+class TNativeGroupBox : public virtual TNativeChild {
+  public:
+    // Drawn on the frame's top edge.
+    virtual void SetCaption(const std::string& caption) = 0;
+};
+
+// --- Extra controls ----------------------------------------------------------
+
+class TNativePanel : public virtual TNativeChild {
+  public:
+    // The bevels' lines, drawn over the panel's colour.
+    virtual void SetLines(const std::vector<TNativeLine>& lines) = 0;
+};
+
+class TNativeImage : public virtual TNativeChild {
+  public:
+    // Drawn at the top-left corner, alpha blended over the control's colour.
+    virtual void SetPicture(const TPicture& picture) = 0;
+};
+
+class TNativeBevel : public virtual TNativeChild {
+  public:
+    // Drawn over the control's colour.
+    virtual void SetLines(const std::vector<TNativeLine>& lines) = 0;
+};
+
+// --- Page control --------------------------------------------------------------
+
+class TNativeTabSheet : public virtual TNativeChild {};
+
+class TNativePageControlEvents : public TNativeFocusEvents {
+  public:
+    // A key pressed while the tabs have the focus: true when the library
+    // took it.
+    virtual bool NativeKeyDown(WORD key, TShiftState shift) = 0;
+    // The user picked page index by its tab; the backend shows it already.
+    virtual void NativePageSelected(int index) = 0;
+
+  protected:
+    ~TNativePageControlEvents() = default;
+};
+
+class TNativePageControl : public virtual TNativeChild, public virtual TNativeFocusable {
+  public:
+    // Adds page, a sheet already parented to this control, as the last tab.
+    virtual void AddPage(TNativeTabSheet* page, const std::string& caption) = 0;
+    virtual void SetPageCaption(int index, const std::string& caption) = 0;
+    // Shows page index and hides the others.
+    virtual void ShowPage(int index) = 0;
+    // The client area pages fill, relative to the page control, for a
+    // control of width x height.
+    virtual TRect PageArea(int width, int height) const = 0;
+    // Screen rectangle of page index's tab.
+    virtual TRect TabRect(int index) const = 0;
+};
+
+// --- The backend's widgets and the rest of what it offers --------------------------
+
+// What the window system says of the program as a whole.
+class TNativeApplicationEvents {
+  public:
+    // The taskbar's Close, for the program rather than one window.
+    virtual void NativeCloseRequest() = 0;
+
+  protected:
+    ~TNativeApplicationEvents() = default;
+};
+
 namespace Native {
 
-TNativeWidget* Create(TNativeKind kind, TControl* control);
+// One widget of each kind; events go to the given interface, which outlives
+// the widget.
+TNativeForm* CreateForm(TNativeFormEvents& events);
+TNativeEdit* CreateEdit(TNativeEditEvents& events);
+TNativeButton* CreateButton(TNativeButtonEvents& events);
+TNativeCheckBox* CreateCheckBox(TNativeCheckBoxEvents& events);
+TNativeLabel* CreateLabel();
+TNativeGroupBox* CreateGroupBox();
+TNativePanel* CreatePanel();
+TNativeImage* CreateImage();
+TNativeBevel* CreateBevel();
+TNativePageControl* CreatePageControl(TNativePageControlEvents& events);
+TNativeTabSheet* CreateTabSheet();
 
 // Readies the toolkit; before any widget is made visible.
-void Initialize();
+void Initialize(TNativeApplicationEvents& events);
 // Waits up to seconds for events and dispatches them (a huge value: until
 // one comes). Returns early when Wake is called.
 void WaitEvents(double seconds);
@@ -178,16 +349,17 @@ void DispatchPending();
 TRect Desktop();
 // Screen pixels per inch that forms are scaled to (laid out for 96).
 int ScreenDpi();
-// Width and height of text in font.
-TPoint TextExtent(const TFont& font, const std::string& text);
+// Width of one line of text (no line breaks) in font, and the height of a
+// line in that font.
+TPoint LineExtent(const TFont& font, const std::string& line);
 
 void SetApplicationTitle(const std::string& title);
 // The program's icon, drawn at one or more sizes.
 void SetApplicationIcon(const std::vector<TPicture>& sizes);
 
-// Shows the platform's own error box (stop icon, one OK button) and returns
-// once it is dismissed; false when the platform has none, and the library
-// shows a form of its own instead.
-bool ShowErrorBox(const std::string& caption, const std::string& text);
+// Shows the platform's own error box (stop icon, one OK button) over owner
+// (nullptr: over none) and returns once it is dismissed; false when the
+// platform has none, and the library shows a form of its own instead.
+bool ShowErrorBox(TNativeForm* owner, const std::string& caption, const std::string& text);
 
 } // namespace Native

@@ -1,11 +1,11 @@
 // Edit box, push button, check box, label and group box.
 #include "vcl/StdCtrls.h"
 
+#include "vcl/CharCase.h"
 #include "vcl/Forms.h"
-#include "vcl/Native.h"
+#include "vcl/TextLines.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -30,68 +30,53 @@ bool IsModifierKey(WORD key) {
 
 } // namespace
 
-std::string ApplyCharCase(std::string text, TEditCharCase charCase) {
-    for (char& c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80) {
-            continue; // part of a multi-byte character
-        }
-        if (charCase == ecUpperCase) {
-            c = static_cast<char>(std::toupper(byte));
-        } else if (charCase == ecLowerCase) {
-            c = static_cast<char>(std::tolower(byte));
-        }
-    }
-    return text;
-}
-
-TEdit::TEdit(TControl* owner) : TWinControl(owner) {
-    SetNative(Native::Create(TNativeKind::Edit, this));
+TEdit::TEdit(TControl* owner) : TWinControl(owner), edit_(Native::CreateEdit(*this)) {
+    SetNative(edit_, edit_, edit_);
     SetTabStop(true);
     SetColor(clWindow);
     Font().SetName("MS Sans Serif");
 }
 
 std::string TEdit::Text() const {
-    return Native()->Text();
+    return edit_->Text();
 }
 
 void TEdit::SetText(const std::string& text) {
-    Native()->SetText(ApplyCharCase(text, charCase_));
+    edit_->SetText(ApplyCharCase(text, NativeCaseOf(charCase_)));
 }
 
 void TEdit::SetMaxLength(int maxLength) {
     maxLength_ = maxLength;
-    Native()->SetMaxLength(maxLength);
+    edit_->SetMaxLength(maxLength);
 }
 
 void TEdit::SetCharCase(TEditCharCase charCase) {
     charCase_ = charCase;
-    Native()->SetCase(NativeCaseOf(charCase));
+    edit_->SetCase(NativeCaseOf(charCase));
     // The case mode acts on what is typed from now on; the text already
     // there is rewritten, keeping the selection.
     int anchor = 0;
     int caret = 0;
-    Native()->Selection(anchor, caret);
-    Native()->SetText(ApplyCharCase(Native()->Text(), charCase_));
-    Native()->SetSelection(anchor, caret);
+    edit_->Selection(anchor, caret);
+    edit_->SetText(ApplyCharCase(edit_->Text(), NativeCaseOf(charCase_)));
+    edit_->SetSelection(anchor, caret);
 }
 
 void TEdit::SelectAll() {
-    Native()->SetSelection(0, static_cast<int>(Native()->Text().size()));
+    edit_->SetSelection(0, static_cast<int>(edit_->Text().size()));
 }
 
 int TEdit::SelStart() const {
     int anchor = 0;
     int caret = 0;
-    Native()->Selection(anchor, caret);
+    edit_->Selection(anchor, caret);
     return std::min(anchor, caret);
 }
 
 int TEdit::SelLength() const {
     int anchor = 0;
     int caret = 0;
-    Native()->Selection(anchor, caret);
+    edit_->Selection(anchor, caret);
     return std::abs(caret - anchor);
 }
 
@@ -116,7 +101,7 @@ bool TEdit::NativeKeyDown(WORD key, TShiftState shift) {
     }
     // The context-menu key and Shift+F10 open the menu under the box.
     bool shiftOnly = shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
-    if (!Native()->HasPlatformContextMenu() && (key == VK_APPS || (key == VK_F10 && shiftOnly))) {
+    if (!edit_->HasPlatformContextMenu() && (key == VK_APPS || (key == VK_F10 && shiftOnly))) {
         TPoint origin = ClientOrigin();
         NativeContextMenu(origin.X + 2, origin.Y + Height());
         return false;
@@ -128,31 +113,31 @@ bool TEdit::NativeKeyDown(WORD key, TShiftState shift) {
 std::vector<TEditMenuItem> TEdit::ContextMenuItems() const {
     TEditMenuState state;
     const int length = static_cast<int>(Text().size());
-    state.CanUndo = Native()->CanUndo();
+    state.CanUndo = edit_->CanUndo();
     state.HasSelection = SelLength() > 0;
     state.HasText = length > 0;
     state.AllSelected = length > 0 && SelLength() == length;
-    state.ClipboardHasText = Native()->ClipboardHasText();
+    state.ClipboardHasText = edit_->ClipboardHasText();
     return EditMenuItems(state);
 }
 
 void TEdit::DoCommand(TEditCommand command) {
     switch (command) {
     case TEditCommand::Undo:
-        Native()->Undo();
+        edit_->Undo();
         break;
     case TEditCommand::Cut:
-        Native()->CopySelection();
-        Native()->DeleteSelection();
+        edit_->CopySelection();
+        edit_->DeleteSelection();
         break;
     case TEditCommand::Copy:
-        Native()->CopySelection();
+        edit_->CopySelection();
         break;
     case TEditCommand::Paste:
-        Native()->Paste();
+        edit_->Paste();
         break;
     case TEditCommand::Delete:
-        Native()->DeleteSelection();
+        edit_->DeleteSelection();
         break;
     case TEditCommand::SelectAll:
         SelectAll();
@@ -164,15 +149,17 @@ void TEdit::NativeContextMenu(int x, int y) {
     // The menu acts on this box, so it takes the focus, keeping its
     // selection; it is not a click: OnClick does not run.
     if (!Focused()) {
-        Native()->Focus();
-        NativeFocusGained();
+        edit_->Focus();
+        FocusGained();
     }
     std::vector<TEditMenuItem> items = ContextMenuItems();
     std::vector<TNativeMenuItem> lines;
     for (const TEditMenuItem& item : items) {
         lines.push_back({item.Caption, item.Enabled, item.SeparatorAfter});
     }
-    int picked = Native()->PopupMenu(lines, x, y);
+    // In the font of the form's own text, as its menus would be.
+    TForm* form = ParentForm();
+    int picked = edit_->PopupMenu(lines, form ? form->Font() : Font(), x, y);
     if (picked >= 0 && picked < static_cast<int>(items.size()) &&
         items[static_cast<std::size_t>(picked)].Enabled) {
         DoCommand(items[static_cast<std::size_t>(picked)].Command);
@@ -187,9 +174,13 @@ void TEdit::NativeClick() {
     });
 }
 
-TButton::TButton(TControl* owner) : TWinControl(owner) {
-    SetNative(Native::Create(TNativeKind::Button, this));
+TButton::TButton(TControl* owner) : TWinControl(owner), button_(Native::CreateButton(*this)) {
+    SetNative(button_, button_, button_);
     SetTabStop(true);
+}
+
+void TButton::CaptionChanged() {
+    button_->SetCaption(Caption());
 }
 
 void TButton::Click() {
@@ -209,14 +200,19 @@ bool TButton::NativeKeyDown(WORD key, TShiftState) {
     return true;
 }
 
-TCheckBox::TCheckBox(TControl* owner) : TWinControl(owner) {
-    SetNative(Native::Create(TNativeKind::CheckBox, this));
+TCheckBox::TCheckBox(TControl* owner)
+    : TWinControl(owner), checkBox_(Native::CreateCheckBox(*this)) {
+    SetNative(checkBox_, checkBox_, checkBox_);
     SetTabStop(true);
     SetParentColor(true);
 }
 
+void TCheckBox::CaptionChanged() {
+    checkBox_->SetCaption(Caption());
+}
+
 void TCheckBox::SetChecked(bool checked) {
-    Native()->SetChecked(checked);
+    checkBox_->SetChecked(checked);
     if (checked == checked_) {
         return;
     }
@@ -228,13 +224,18 @@ void TCheckBox::SetChecked(bool checked) {
     });
 }
 
-void TCheckBox::NativeToggled(bool checked) {
-    SetChecked(checked);
+void TCheckBox::NativeToggle() {
+    SetChecked(!checked_);
 }
 
-TLabel::TLabel(TControl* owner) : TControl(owner) {
-    SetNative(Native::Create(TNativeKind::Label, this));
+TLabel::TLabel(TControl* owner) : TControl(owner), label_(Native::CreateLabel()) {
+    SetNative(label_, label_, nullptr);
     SetParentColor(true);
+    label_->SetLines(SplitLines(Caption()));
+}
+
+void TLabel::CaptionChanged() {
+    label_->SetLines(SplitLines(Caption()));
 }
 
 void TLabel::SetCaption(const std::string& caption) {
@@ -256,13 +257,17 @@ void TLabel::AutoSize() {
 }
 
 void TLabel::AdjustSize() {
-    TPoint extent = Native::TextExtent(Font(), Caption());
+    TPoint extent = TextExtent(Font(), Caption());
     if (Width() != extent.X || Height() != extent.Y) {
         SetBounds(Left(), Top(), extent.X, extent.Y);
     }
 }
 
-TGroupBox::TGroupBox(TControl* owner) : TWinControl(owner) {
-    SetNative(Native::Create(TNativeKind::GroupBox, this));
+TGroupBox::TGroupBox(TControl* owner) : TWinControl(owner), groupBox_(Native::CreateGroupBox()) {
+    SetNative(groupBox_, groupBox_, nullptr);
     SetParentColor(true);
+}
+
+void TGroupBox::CaptionChanged() {
+    groupBox_->SetCaption(Caption());
 }

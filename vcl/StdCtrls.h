@@ -2,11 +2,9 @@
 #pragma once
 
 #include "vcl/Controls.h"
+#include "vcl/Native.h"
 
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
-
-// text with every ASCII letter in charCase.
-std::string ApplyCharCase(std::string text, TEditCharCase charCase);
 
 // The edit box's context menu: Undo, Cut, Copy, Paste, Delete, Select All,
 // each greyed when it cannot act.
@@ -29,7 +27,7 @@ struct TEditMenuState {
 
 std::vector<TEditMenuItem> EditMenuItems(const TEditMenuState& state);
 
-class TEdit : public TWinControl {
+class TEdit : public TWinControl, public TNativeEditEvents {
   public:
     explicit TEdit(TControl* owner);
     std::string Text() const;
@@ -54,32 +52,38 @@ class TEdit : public TWinControl {
     std::vector<TEditMenuItem> ContextMenuItems() const;
     void DoCommand(TEditCommand command);
 
-    // Backend events. A key pressed while the box has the focus, before the
-    // box acts on it: true when the box should go on and act on it.
-    bool NativeKeyDown(WORD key, TShiftState shift);
-    // The left mouse button released over the box.
-    void NativeClick();
-    // The right mouse button pressed over the box, at screen x, y.
-    void NativeContextMenu(int x, int y);
+    // Backend events.
+    void NativeFocusGained() override { FocusGained(); }
+    bool NativeKeyDown(WORD key, TShiftState shift) override;
+    void NativeClick() override;
+    void NativeContextMenu(int x, int y) override;
 
   private:
+    TNativeEdit* const edit_;
     int maxLength_ = 0;
     TEditCharCase charCase_ = ecNormal;
     bool autoSelect_ = true;
 };
 
-class TButton : public TWinControl {
+class TButton : public TWinControl, public TNativeButtonEvents {
   public:
     explicit TButton(TControl* owner);
     void Click();
     TNotifyEvent OnClick;
 
-    // Backend event: a key pressed while the button has the focus; true
-    // when the button took it (Enter clicks it; Space is the platform's).
-    bool NativeKeyDown(WORD key, TShiftState shift);
+    // Backend events. Enter on the focused button clicks it.
+    void NativeFocusGained() override { FocusGained(); }
+    void NativeClick() override { Click(); }
+    bool NativeKeyDown(WORD key, TShiftState shift) override;
+
+  protected:
+    void CaptionChanged() override;
+
+  private:
+    TNativeButton* const button_;
 };
 
-class TCheckBox : public TWinControl {
+class TCheckBox : public TWinControl, public TNativeCheckBoxEvents {
   public:
     explicit TCheckBox(TControl* owner);
     bool Checked() const { return checked_; }
@@ -87,10 +91,15 @@ class TCheckBox : public TWinControl {
     void SetChecked(bool checked);
     TNotifyEvent OnClick;
 
-    // Backend event: the user changed the box to checked.
-    void NativeToggled(bool checked);
+    // Backend events. A toggle asks for the other state.
+    void NativeFocusGained() override { FocusGained(); }
+    void NativeToggle() override;
+
+  protected:
+    void CaptionChanged() override;
 
   private:
+    TNativeCheckBox* const checkBox_;
     bool checked_ = false;
 };
 
@@ -102,15 +111,24 @@ class TLabel : public TControl {
     // Sizes the label to its caption now. Until its form first shows, a
     // label is sized only then, so start-up opens no font it need not.
     void AdjustSize();
+    void FormShowing() override { AdjustSize(); }
 
   protected:
     void FontChanged() override;
+    void CaptionChanged() override;
 
   private:
     void AutoSize();
+    TNativeLabel* const label_;
 };
 
 class TGroupBox : public TWinControl {
   public:
     explicit TGroupBox(TControl* owner);
+
+  protected:
+    void CaptionChanged() override;
+
+  private:
+    TNativeGroupBox* const groupBox_;
 };
