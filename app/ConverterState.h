@@ -2,6 +2,8 @@
 // fields directly; it has no behaviour of its own.
 #pragma once
 
+#include "settings/SettingSlots.h"
+
 #include <cstdint>
 
 struct TConverterState {
@@ -16,11 +18,5 @@ struct TConverterState {
     // HexUpperCase, BinaryNibbles. "1" is on, any other character off.
     char WorkingSettings[5] = {};
 };
-
-enum TSettingSlot { StartWithHex = 0, MonospacedFont, HexPairs, HexUpperCase, BinaryNibbles };
-
-inline bool SettingOn(char setting) {
-    return setting == '1';
-}
 
 extern TConverterState ConverterState;

@@ -2,6 +2,7 @@
 
 #include "app/BoxSteps.h"
 #include "app/ConverterState.h"
+#include "app/Fonts.h"
 #include "app/MakerAddress.h"
 #include "reference/Unit2.h"
 #include "settings/LoadSettings.h"
@@ -50,7 +51,7 @@ TForm1::TForm1(TControl* Owner) : TForm(Owner) {
     SetBorderStyle(bsSingle);
     SetBorderIcons(biSystemMenu | biMinimize);
     SetColor(clBtnFace);
-    Font().SetName("MS Sans Serif");
+    Font().SetName(kDialogFontName);
     Font().SetHeight(11);
 
     for (const TBoxLayout& layout : kBoxes) {
@@ -59,7 +60,7 @@ TForm1::TForm1(TControl* Owner) : TForm(Owner) {
         box->SetParent(this);
         box->SetBounds(layout.Left, layout.Top, layout.Width, layout.Height);
         box->SetTabOrder(layout.TabOrder);
-        box->Font().SetName("Courier New");
+        box->Font().SetName(kMonospacedFontName);
         box->Font().SetHeight(11);
         box->SetText(layout.Placeholder);
         box->SetMaxLength(layout.MaxLength);

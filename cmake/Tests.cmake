@@ -1,4 +1,7 @@
 enable_testing()
+if(CMAKE_CROSSCOMPILING)
+  include(${CMAKE_SOURCE_DIR}/cmake/WindowsTests.cmake)
+endif()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 

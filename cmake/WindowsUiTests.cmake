@@ -9,8 +9,6 @@ if(NOT EXISTS ${CMAKE_SOURCE_DIR}/vcl/win32/testing/Win32TestDriver.cpp)
 endif()
 add_library(numora_test_driver STATIC vcl/win32/testing/Win32TestDriver.cpp tests/driver/GuiWork.cpp)
 target_include_directories(numora_test_driver PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_definitions(numora_test_driver PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
-                           _WIN32_WINNT=0x0601)
 target_link_libraries(numora_test_driver PUBLIC vcl PRIVATE user32 gdi32)
 
 file(GLOB UI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/ui/*.cpp)

@@ -18,12 +18,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# ctest runs every Windows test program under Wine, each in a prefix and on
-# an X display of its own (see tools/wine/run-test.sh).
-get_filename_component(_numora_source_dir "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${_numora_source_dir}/tools/wine/run-test.sh)
-
-# -Os: the program file must stay well under the 700,000 bytes the
-# personalised copy reads, with the 0x50000 pad of the settings block in it.
-set(CMAKE_C_FLAGS_RELEASE_INIT "-Os -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Os -DNDEBUG")
+# The optimisation for size is the project's (CMakeLists.txt) and the Wine
+# test runner cmake/WindowsTests.cmake's: a toolchain file only names tools.

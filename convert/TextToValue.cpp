@@ -1,5 +1,7 @@
 #include "convert/TextToValue.h"
 
+#include "text/Utf8.h"
+
 #include <algorithm>
 
 namespace {
@@ -7,36 +9,6 @@ namespace {
 constexpr std::size_t kHexDigitsKept = 8;
 constexpr std::size_t kBinaryDigitsKept = 32;
 constexpr double kLargestValue = 4294967295.0;
-
-// How many bytes the character starting at text[position] takes.
-//
-// Decoding is permissive, since box texts are never refused: a lead byte
-// 0xC0-0xDF, 0xE0-0xEF or 0xF0-0xF7 announces a character of 2, 3 or 4 bytes,
-// and takes the continuation bytes (0x80-0xBF) that follow it, up to that
-// length; it ends early at the first byte that is not a continuation byte or
-// at the end of the text. Any other byte (ASCII, a stray continuation byte,
-// 0xF8-0xFF) is one character by itself. So every character is 1 to 4 bytes.
-std::size_t CharacterLength(std::string_view text, std::size_t position) {
-    const auto leadByte = static_cast<unsigned char>(text[position]);
-    std::size_t announcedLength = 1;
-    if (leadByte >= 0xC0 && leadByte <= 0xDF) {
-        announcedLength = 2;
-    } else if (leadByte >= 0xE0 && leadByte <= 0xEF) {
-        announcedLength = 3;
-    } else if (leadByte >= 0xF0 && leadByte <= 0xF7) {
-        announcedLength = 4;
-    }
-
-    std::size_t length = 1;
-    while (length < announcedLength && position + length < text.size()) {
-        const auto nextByte = static_cast<unsigned char>(text[position + length]);
-        if (nextByte < 0x80 || nextByte > 0xBF) {
-            break;
-        }
-        ++length;
-    }
-    return length;
-}
 
 bool IsDecimalDigit(char c) {
     return c >= '0' && c <= '9';
@@ -68,7 +40,7 @@ void ScanDigits(std::string_view text, int scanLimit, IsDigit isDigit, std::size
             return;
         }
         if (static_cast<unsigned char>(c) >= 0x80) {
-            position += CharacterLength(text, position);
+            position += Utf8CharacterLength(text, position);
             continue;
         }
         if (isDigit(c)) {
@@ -141,7 +113,7 @@ void CopyTextIntoBuffer(std::string_view text, char* buffer, std::size_t bufferS
     // A text that fits is copied whole; only a cut needs the characters.
     std::size_t copied = text.size() <= room ? text.size() : 0;
     while (copied < text.size()) {
-        const std::size_t length = CharacterLength(text, copied);
+        const std::size_t length = Utf8CharacterLength(text, copied);
         if (copied + length > room) {
             break;
         }

@@ -1,5 +1,7 @@
 #include "convert/ValueText.h"
 
+#include "settings/SettingSlots.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -8,10 +10,6 @@ namespace {
 // Only the first 50 bytes are cleared: the longest text (39 binary digits
 // and spaces) and its terminator lie well inside them.
 constexpr std::size_t kClearedBytes = 50;
-
-bool SettingIsOn(char setting) {
-    return setting == '1';
-}
 
 // "12345678" -> "12 34 56 78", in place. The moves go from the right end so
 // that no digit is overwritten before it has moved.
@@ -55,10 +53,10 @@ void MakeValueTexts(std::uint32_t value, char hexPairs, char binaryNibbles,
 
     std::snprintf(decimalText, sizeof decimalText, "%0lu", static_cast<unsigned long>(value));
     std::snprintf(hexText, sizeof hexText, "%08lx", static_cast<unsigned long>(value));
-    if (SettingIsOn(hexPairs)) {
+    if (SettingOn(hexPairs)) {
         MakeHexPairs(hexText);
     }
-    if (SettingIsOn(binaryNibbles)) {
+    if (SettingOn(binaryNibbles)) {
         MakeBinaryText<4, 38>(value, binaryText);
     } else {
         MakeBinaryText<8, 34>(value, binaryText);

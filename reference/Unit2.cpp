@@ -1,6 +1,7 @@
 #include "reference/Unit2.h"
 
 #include "app/BoxSteps.h"
+#include "app/Fonts.h"
 #include "app/MakerAddress.h"
 #include "app/ProgramIcon.h"
 #include "app/Unit1.h"
@@ -54,7 +55,7 @@ TForm2::TForm2(TControl* Owner) : TForm(Owner) {
     SetBorderIcons(biSystemMenu);
     SetPosition(poDesktopCenter);
     SetColor(clBtnFace);
-    Font().SetName("MS Sans Serif");
+    Font().SetName(kDialogFontName);
     Font().SetHeight(11);
 
     for (const TButtonLayout& layout : kButtons) {

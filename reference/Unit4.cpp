@@ -1,5 +1,6 @@
 #include "reference/Unit4.h"
 
+#include "app/Fonts.h"
 #include "reference/KeyTables.h"
 #include "reference/Unit2.h"
 
@@ -15,7 +16,7 @@ TForm4::TForm4(TControl* Owner) : TForm(Owner) {
     // columns are counted in character cells.
     SetScaled(false);
     SetColor(clBtnFace);
-    Font().SetName("MS Sans Serif");
+    Font().SetName(kDialogFontName);
     Font().SetHeight(11);
 
     PageControl1 = new TPageControl(this);
@@ -36,7 +37,7 @@ TForm4::TForm4(TControl* Owner) : TForm(Owner) {
             TLabel* label = new TLabel(this);
             label->SetParent(sheet);
             label->SetBounds(row.Left, row.Top, 0, 0);
-            label->Font().SetName("Courier New");
+            label->Font().SetName(kMonospacedFontName);
             label->Font().SetHeight(11);
             label->SetCaption(row.Text);
             RowLabels[p].push_back(label);

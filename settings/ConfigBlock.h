@@ -4,11 +4,7 @@
 // writer starts looking for it.
 #pragma once
 
-inline constexpr int kConfigPadSize = 0x50000;
-inline constexpr int kConfigBlockSize = 40;
-
-// Block offsets of the five setting characters, in WorkingSettings order.
-inline constexpr int kFirstSettingOffset = 11;
+#include "settings/BlockLayout.h"
 
 struct TConfigSection {
     unsigned char Pad[kConfigPadSize];

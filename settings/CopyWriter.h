@@ -3,13 +3,10 @@
 // write the image out as a new program file. No window code.
 #pragma once
 
+#include "settings/BlockLayout.h"
+
 #include <cstddef>
 #include <cstdint>
-
-inline constexpr std::int32_t kScanStart = 0x50000;
-inline constexpr std::size_t kImageBufferSize = 700000;
-inline constexpr int kMarkerLength = 11;
-inline constexpr int kBlockLength = 40;
 
 // Finds the first offset i with scanStart <= i < length - 40 at which the 11
 // marker bytes stand; -1 when there is none. Tests one byte per offset and

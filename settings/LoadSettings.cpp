@@ -1,6 +1,7 @@
 #include "settings/LoadSettings.h"
 
 #include "app/ConverterState.h"
+#include "app/Fonts.h"
 #include "app/Unit1.h"
 #include "settings/ConfigBlock.h"
 
@@ -9,6 +10,6 @@ void LoadSettings() {
         ConverterState.WorkingSettings[slot] = ConfigBlockByte(kFirstSettingOffset + slot);
     }
     bool monospaced = SettingOn(ConverterState.WorkingSettings[MonospacedFont]);
-    Form1->SetBoxFontName(monospaced ? "Courier New" : "MS Sans Serif");
+    Form1->SetBoxFontName(monospaced ? kMonospacedFontName : kDialogFontName);
     Form1->Edit2->Repaint();
 }

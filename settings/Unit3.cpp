@@ -1,6 +1,7 @@
 #include "settings/Unit3.h"
 
 #include "app/ConverterState.h"
+#include "app/Fonts.h"
 #include "app/Unit1.h"
 #include "reference/Unit2.h"
 #include "settings/PersonalisedCopy.h"
@@ -72,7 +73,7 @@ TForm3::TForm3(TControl* Owner) : TForm(Owner) {
     SetBorderIcons(biSystemMenu);
     SetPosition(poDesktopCenter);
     SetColor(clBtnFace);
-    Font().SetName("MS Sans Serif");
+    Font().SetName(kDialogFontName);
     Font().SetHeight(11);
 
     GroupBox1 = MakeGroupBox(this, 8, 133, 0, " Config Settings ");
@@ -128,7 +129,7 @@ void TForm3::CheckBox1Click(TObject*) {
 
 void TForm3::CheckBox2Click(TObject*) {
     ConverterState.WorkingSettings[MonospacedFont] = SettingOf(CheckBox2);
-    Form1->SetBoxFontName(CheckBox2->Checked() ? "Courier New" : "MS Sans Serif");
+    Form1->SetBoxFontName(CheckBox2->Checked() ? kMonospacedFontName : kDialogFontName);
 }
 
 void TForm3::CheckBox3Click(TObject*) {

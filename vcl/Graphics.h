@@ -21,6 +21,9 @@ inline constexpr TColor clRed = 0x0000FF;
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2 };
 
+// The classic dialog face: every font's unless set otherwise.
+inline constexpr const char* kDefaultFontName = "MS Sans Serif";
+
 class TFont {
   public:
     const std::string& Name() const { return name_; }
@@ -59,7 +62,7 @@ class TFont {
         if (OnChange)
             OnChange();
     }
-    std::string name_ = "MS Sans Serif";
+    std::string name_ = kDefaultFontName;
     int height_ = 11;
     unsigned style_ = 0;
     TColor color_ = clWindowText;

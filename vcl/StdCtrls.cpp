@@ -34,7 +34,6 @@ TEdit::TEdit(TControl* owner) : TWinControl(owner), edit_(Native::CreateEdit(*th
     SetNative(edit_, edit_, edit_);
     SetTabStop(true);
     SetColor(clWindow);
-    Font().SetName("MS Sans Serif");
 }
 
 std::string TEdit::Text() const {

@@ -1,20 +1,7 @@
 #include "vcl/TextWrap.h"
 
-namespace {
+#include "text/Utf8.h"
 
-// Length of the UTF-8 character that starts at text[at].
-std::size_t CharacterLength(const std::string& text, std::size_t at) {
-    auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    std::size_t end = at + 1;
-    while (end < text.size() && end < at + length &&
-           (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        ++end;
-    }
-    return end - at;
-}
-
-} // namespace
 
 std::string WrapText(const std::string& text, int maxWidth,
                      const std::function<int(const std::string&)>& widthOf) {
@@ -43,13 +30,13 @@ std::string WrapText(const std::string& text, int maxWidth,
             // A word wider than the line is broken between its characters.
             while (widthOf(line) > maxWidth) {
                 std::size_t fits = 0;
-                std::size_t next = CharacterLength(line, 0);
+                std::size_t next = Utf8CharacterLength(line, 0);
                 while (next < line.size() && widthOf(line.substr(0, next)) <= maxWidth) {
                     fits = next;
-                    next += CharacterLength(line, next);
+                    next += Utf8CharacterLength(line, next);
                 }
                 if (fits == 0) {
-                    fits = CharacterLength(line, 0); // one character always goes
+                    fits = Utf8CharacterLength(line, 0); // one character always goes
                 }
                 if (fits >= line.size()) {
                     break;

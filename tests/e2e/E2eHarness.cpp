@@ -1,5 +1,7 @@
 #include "tests/e2e/E2eHarness.h"
 
+#include "settings/BlockLayout.h"
+
 // Before Xlib, whose None macro breaks GoogleTest's headers.
 #include <gtest/gtest.h>
 
@@ -27,7 +29,6 @@ namespace fs = std::filesystem;
 
 // Where the copy writer starts looking for the settings block, and the block's
 // start marker; the setting characters follow the marker.
-constexpr std::streamoff kScanStart = 0x50000;
 constexpr char kStartMarker[] = "CONFIGstart";
 constexpr int kFirstSetting = 11;
 constexpr int kSettingCount = 5;
