@@ -7,6 +7,7 @@
 #include "tests/driver/TestDriver.h"
 
 #include "tests/driver/GuiWork.h"
+#include "tests/support/PngWriter.h"
 
 #include "vcl/Forms.h"
 #include "vcl/win32/Win32Widget.h"
@@ -158,98 +159,9 @@ std::wstring WindowText(HWND window) {
     return text;
 }
 
-// ---------------------------------------------------------------------------
-// A small PNG writer: stored deflate blocks need no compressor, and the
-// pictures are for a person to look at, not to keep small.
-
-std::uint32_t Crc32(const unsigned char* data, std::size_t length, std::uint32_t crc = 0) {
-    static std::uint32_t table[256];
-    static bool made = false;
-    if (!made) {
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            table[n] = c;
-        }
-        made = true;
-    }
-    crc = ~crc;
-    for (std::size_t i = 0; i < length; ++i) {
-        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    }
-    return ~crc;
-}
-
-void PutBigEndian(std::vector<unsigned char>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<unsigned char>(value >> shift));
-    }
-}
-
-void PutChunk(std::vector<unsigned char>& out, const char* type,
-              const std::vector<unsigned char>& data) {
-    PutBigEndian(out, static_cast<std::uint32_t>(data.size()));
-    std::vector<unsigned char> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    out.insert(out.end(), body.begin(), body.end());
-    PutBigEndian(out, Crc32(body.data(), body.size()));
-}
-
-// rgb: width * height pixels, 3 bytes each, top row first.
-bool WritePng(const std::wstring& path, int width, int height,
-              const std::vector<unsigned char>& rgb) {
-    std::vector<unsigned char> raw;
-    raw.reserve(static_cast<std::size_t>(height) * (width * 3 + 1));
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0); // no filter
-        auto row = rgb.begin() + static_cast<std::ptrdiff_t>(y) * width * 3;
-        raw.insert(raw.end(), row, row + width * 3);
-    }
-    std::vector<unsigned char> z{0x78, 0x01};
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (unsigned char c : raw) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
-        const std::size_t length = std::min<std::size_t>(65535, raw.size() - at);
-        const bool last = at + length >= raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<unsigned char>(length));
-        z.push_back(static_cast<unsigned char>(length >> 8));
-        z.push_back(static_cast<unsigned char>(~length));
-        z.push_back(static_cast<unsigned char>(~length >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                 raw.begin() + static_cast<std::ptrdiff_t>(at + length));
-        if (last) {
-            break;
-        }
-    }
-    PutBigEndian(z, (b << 16) | a);
-
-    std::vector<unsigned char> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<unsigned char> header;
-    PutBigEndian(header, static_cast<std::uint32_t>(width));
-    PutBigEndian(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB
-    PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", z);
-    PutChunk(png, "IEND", {});
-
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    if (!file) {
-        return false;
-    }
-    bool good = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    return std::fclose(file) == 0 && good;
-}
-
-// The screen's pixels as RGB rows, top first.
-std::vector<unsigned char> GrabScreen(int width, int height) {
-    std::vector<unsigned char> rgb;
+// The screen's pixels as 0x00RRGGBB, top row first.
+std::vector<std::uint32_t> GrabScreen(int width, int height) {
+    std::vector<std::uint32_t> pixels;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info{};
@@ -265,20 +177,17 @@ std::vector<unsigned char> GrabScreen(int width, int height) {
         HGDIOBJ old = SelectObject(memory, bitmap);
         if (BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY)) {
             GdiFlush();
-            const auto* bgrx = static_cast<const unsigned char*>(bits);
-            rgb.resize(static_cast<std::size_t>(width) * height * 3);
-            for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i) {
-                rgb[i * 3] = bgrx[i * 4 + 2];
-                rgb[i * 3 + 1] = bgrx[i * 4 + 1];
-                rgb[i * 3 + 2] = bgrx[i * 4];
-            }
+            // A 32-bit DIB holds blue, green, red, unused: 0x00RRGGBB read
+            // as one little-endian word.
+            const auto* xrgb = static_cast<const std::uint32_t*>(bits);
+            pixels.assign(xrgb, xrgb + static_cast<std::size_t>(width) * height);
         }
         SelectObject(memory, old);
         DeleteObject(bitmap);
     }
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    return rgb;
+    return pixels;
 }
 
 // ---------------------------------------------------------------------------
@@ -562,16 +471,16 @@ class TWin32TestDriver : public TTestDriver {
         const int height = GetSystemMetrics(SM_CYSCREEN);
         // A grab can trail the windows by a few milliseconds: take the one
         // that two grabs in a row agree on.
-        std::vector<unsigned char> picture = GrabScreen(width, height);
+        std::vector<std::uint32_t> picture = GrabScreen(width, height);
         for (int i = 0; i < 20; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            std::vector<unsigned char> again = GrabScreen(width, height);
+            std::vector<std::uint32_t> again = GrabScreen(width, height);
             if (again == picture) {
                 break;
             }
             picture = std::move(again);
         }
-        return !picture.empty() && WritePng(Widen(path), width, height, picture);
+        return !picture.empty() && WritePng(path, width, height, picture);
     }
 
     std::optional<TErrorBoxView> ErrorBox() override {
