@@ -11,6 +11,7 @@ set(VCL_SOURCES
   vcl/Forms.cpp
   vcl/Picture.cpp
   vcl/Placement.cpp
+  vcl/SingleLine.cpp
   vcl/StdCtrls.cpp
   vcl/TextLines.cpp
   vcl/TextWrap.cpp

@@ -3,7 +3,55 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+
+namespace Utf8Detail {
+
+// The length of the well-formed character at text[at], 0 when none starts
+// there; maximal is set to the length of the longest prefix that could
+// still have begun one (Unicode's "maximal subpart"), at least 1.
+inline std::size_t WellFormedLength(std::string_view text, std::size_t at, std::size_t& maximal) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const unsigned char lead = byte(0);
+    maximal = 1;
+    if (lead < 0x80) {
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        // No overlong forms, no surrogates.
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        // No overlong forms, nothing above U+10FFFF.
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (at + i >= text.size()) {
+            return 0;
+        }
+        const unsigned char next = byte(i);
+        const unsigned char min = i == 1 ? low : 0x80;
+        const unsigned char max = i == 1 ? high : 0xBF;
+        if (next < min || next > max) {
+            return 0;
+        }
+        maximal = i + 1;
+    }
+    return length;
+}
+
+} // namespace Utf8Detail
 
 // How many bytes the character starting at text[at] takes, 1 to 4.
 //
@@ -32,4 +80,42 @@ inline std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
         ++length;
     }
     return length;
+}
+
+// text as valid UTF-8: every maximal run of bytes that does not form a
+// character (a stray continuation byte, a lead byte cut short, an overlong
+// form, a surrogate, a code above U+10FFFF) becomes U+FFFD, one for each
+// such run, as the Unicode standard recommends.
+inline std::string ValidUtf8(std::string_view text) {
+    std::string valid;
+    valid.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t maximal = 1;
+        const std::size_t length = Utf8Detail::WellFormedLength(text, at, maximal);
+        if (length > 0) {
+            valid.append(text.substr(at, length));
+            at += length;
+        } else {
+            valid.append("\xEF\xBF\xBD");
+            at += maximal;
+        }
+    }
+    return valid;
+}
+
+// Latin-1 text (each byte one character, U+0000 to U+00FF) as UTF-8.
+inline std::string Latin1ToUtf8(std::string_view text) {
+    std::string utf8;
+    utf8.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8.push_back(c);
+        } else {
+            utf8.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+            utf8.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+        }
+    }
+    return utf8;
 }
