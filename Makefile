@@ -54,17 +54,20 @@ test-windows: windows
 	@cd $(WINDOWS_BUILD)-e2e && ctest --output-on-failure -j$(JOBS) -R '^Wine\.'
 
 
-# The Linux and Windows archives, in build-package/.
+# The Linux and Windows archives and the Debian package, in build-package/.
 package: deps
 	@tools/install-deps.sh --windows
+	@tools/install-deps.sh --package
 	@JOBS=$(JOBS) NUMORA_WINDOWS_BUILD=$(WINDOWS_BUILD) tools/package.sh build-package
 
 # The program folder, the menu entry and the icons, under PREFIX.
 install: build
 	@cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
-# Unpacks the Linux archive, starts it from its desktop entry, writes a copy.
+# Unpacks the Linux archive, starts it from its desktop entry, writes a copy;
+# checks the Debian package, installs it with apt, starts it, removes it.
 package-test: deps
+	@tools/install-deps.sh --package
 	@tests/package/package-test.sh build-package
 
 clean:

@@ -1,6 +1,8 @@
-# Desktop integration and the Linux archive: icon pictures for the hicolor
-# theme, install rules (program folder, launcher, desktop entry, icons) and
-# the numora-<version>-linux-x86_64.tar.gz target `package_linux`.
+# Desktop integration and the Linux packages: icon pictures for the hicolor
+# theme, install rules (program folder, launcher, desktop entry, icons,
+# manual page, software-centre data), the
+# numora-<version>-linux-x86_64.tar.gz target `package_linux` and the
+# numora_<version>_amd64.deb target `package_deb`.
 # Included for the native Linux build only, once Numora.exe exists.
 
 find_program(NUMORA_CONVERT convert REQUIRED)
@@ -51,10 +53,40 @@ add_custom_target(numora_icons ALL DEPENDS ${NUMORA_ICON_FILES})
 # freedesktop menus and the hicolor theme look for them.
 set(NUMORA_PROGRAM_DIR lib/numora)
 install(TARGETS Numora.exe RUNTIME DESTINATION ${NUMORA_PROGRAM_DIR})
+# A stripped install drops the compiler's notes too, as Debian's own
+# packages do; .comment is not loaded, so nothing in the image moves.
+install(CODE "set(NUMORA_STRIP \"${CMAKE_STRIP}\")")
+install(CODE [[
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND "${NUMORA_STRIP}" --remove-section=.comment
+                    "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/lib/numora/Numora.exe"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+]])
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/packaging/numora DESTINATION ${NUMORA_PROGRAM_DIR})
 install(DIRECTORY ${NUMORA_ICON_DIR} DESTINATION share/icons)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/README ${CMAKE_SOURCE_DIR}/packaging/LICENSE
-        DESTINATION share/doc/numora)
+# What a Debian system expects of an installed program: the licence as
+# copyright, a changelog and a manual page (both compressed the way lintian
+# asks: gzip -9, no name or date inside), and the software centres' data.
+# The archive's README and LICENSE stay out: the one tells how to unpack,
+# the other is the copyright file's text once more.
+find_program(NUMORA_GZIP gzip REQUIRED)
+set(NUMORA_GZIPPED)
+foreach(source debian/changelog numora.1)
+  get_filename_component(name ${source} NAME)
+  set(gz ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
+  add_custom_command(OUTPUT ${gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+    COMMAND ${NUMORA_GZIP} -9n -c ${CMAKE_SOURCE_DIR}/packaging/${source} > ${gz}
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${source})
+  list(APPEND NUMORA_GZIPPED ${gz})
+endforeach()
+add_custom_target(numora_package_docs ALL DEPENDS ${NUMORA_GZIPPED})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/debian/copyright
+        ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION share/doc/numora)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/numora.1.gz DESTINATION share/man/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/example.numora.Numora.metainfo.xml
+        DESTINATION share/metainfo)
 # The entry's Exec names the launcher by its absolute path, which is known
 # only when installing (cmake --install --prefix may change it).
 install(CODE "set(NUMORA_DESKTOP_ENTRY \"${CMAKE_SOURCE_DIR}/packaging/numora.desktop\")")
@@ -62,13 +94,18 @@ install(CODE [[
   set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
   file(MAKE_DIRECTORY "${root}/bin" "${root}/share/applications")
   file(CREATE_LINK ../lib/numora/numora "${root}/bin/numora" SYMBOLIC)
-  # Inside a quoted Exec argument \ " ` $ take a backslash, the file's own
-  # escaping doubles every backslash, and % is written %%.
+  # A path with any but the plainest characters is quoted: inside the
+  # quotes \ " ` $ take a backslash, the file's own escaping doubles every
+  # backslash, and % is written %%. A plain one stays plain, as lintian and
+  # the menus read it best.
   set(exec "${CMAKE_INSTALL_PREFIX}/lib/numora/numora")
-  string(REPLACE "\\" "\\\\\\\\" exec "${exec}")
-  string(REPLACE "\"" "\\\\\"" exec "${exec}")
-  string(REPLACE "`" "\\\\`" exec "${exec}")
-  string(REPLACE "$" "\\\\$" exec "${exec}")
+  if(exec MATCHES "[^-A-Za-z0-9_./+,:@=]")
+    string(REPLACE "\\" "\\\\\\\\" exec "${exec}")
+    string(REPLACE "\"" "\\\\\"" exec "${exec}")
+    string(REPLACE "`" "\\\\`" exec "${exec}")
+    string(REPLACE "$" "\\\\$" exec "${exec}")
+    set(exec "\"${exec}\"")
+  endif()
   string(REPLACE "%" "%%" exec "${exec}")
   file(READ "${NUMORA_DESKTOP_ENTRY}" entry)
   string(FIND "${entry}" "\nExec=" from)
@@ -78,7 +115,7 @@ install(CODE [[
   string(FIND "${tail}" "\n" to)
   string(SUBSTRING "${tail}" ${to} -1 tail)
   message(STATUS "Installing: ${root}/share/applications/numora.desktop")
-  file(WRITE "${root}/share/applications/numora.desktop" "${head}Exec=\"${exec}\"${tail}")
+  file(WRITE "${root}/share/applications/numora.desktop" "${head}Exec=${exec}${tail}")
 ]])
 
 # The Linux archive: one folder numora-<version>/ that runs where it is
@@ -91,7 +128,8 @@ set(NUMORA_LINUX_ARCHIVE
 add_custom_target(package_linux
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-  COMMAND ${CMAKE_STRIP} --strip-all -o ${folder}/Numora.exe $<TARGET_FILE:Numora.exe>
+  COMMAND ${CMAKE_STRIP} --strip-all --remove-section=.comment -o ${folder}/Numora.exe
+          $<TARGET_FILE:Numora.exe>
   COMMAND ${CMAKE_COMMAND} -E copy
           ${CMAKE_SOURCE_DIR}/packaging/numora ${CMAKE_SOURCE_DIR}/packaging/numora.desktop
           ${CMAKE_SOURCE_DIR}/packaging/README ${CMAKE_SOURCE_DIR}/packaging/LICENSE ${folder}
@@ -103,3 +141,52 @@ add_custom_target(package_linux
   COMMAND ${CMAKE_COMMAND} -E echo "Linux archive: ${NUMORA_LINUX_ARCHIVE}"
   VERBATIM)
 add_dependencies(package_linux Numora.exe numora_icons)
+
+# The Debian package numora_<version>_amd64.deb, made by CPack from the
+# install rules above under /usr: target `package_deb`. dpkg-shlibdeps
+# finds the libraries the program links; only the fonts are named here,
+# which the program asks for by name and no linker knows of.
+find_program(NUMORA_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(NUMORA_DPKG_SHLIBDEPS)
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGE_NAME numora)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_VENDOR "Numora Software")
+  set(CPACK_PACKAGE_CONTACT "Numora Software <numora@numora.example>")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert a number between decimal, hex and binary")
+  set(CPACK_PACKAGE_DESCRIPTION [[
+Numora converts one unsigned 32-bit number between decimal, hexadecimal and
+binary: type it into any of three boxes, press Enter, and all three show it.
+It also shows reference tables of keyboard codes (ASCII, PC extended keys,
+scan codes, Windows virtual keys), and makes its five display settings
+permanent by writing a personalised copy of itself.]])
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_INSTALL_PREFIX /usr)
+  # The desktop entry's Exec is written by an install script that needs the
+  # final prefix, /usr, not CPack's staging folder.
+  set(CPACK_SET_DESTDIR ON)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.numora.example/)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  set(CPACK_OUTPUT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackDebConfig.cmake)
+  set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/deb)
+  include(CPack)
+  set(NUMORA_DEB ${CMAKE_BINARY_DIR}/numora_${PROJECT_VERSION}_amd64.deb)
+  add_custom_target(package_deb
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${NUMORA_DEB}
+    # The release date: the same package from build to build.
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1080777600
+            ${CMAKE_CPACK_COMMAND} --config ${CPACK_OUTPUT_CONFIG_FILE} -C $<CONFIG>
+    COMMAND ${CMAKE_COMMAND} -E copy ${CPACK_PACKAGE_DIRECTORY}/numora_${PROJECT_VERSION}_amd64.deb
+            ${NUMORA_DEB}
+    COMMAND ${CMAKE_COMMAND} -E echo "Debian package: ${NUMORA_DEB}"
+    VERBATIM)
+  add_dependencies(package_deb Numora.exe numora_icons numora_package_docs)
+else()
+  message(STATUS "dpkg-shlibdeps not found (dpkg-dev): no Debian package")
+endif()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that
 # are missing, so a second run is quick and needs no network. --windows adds
-# what the Windows build and its tests under Wine need.
+# what the Windows build and its tests under Wine need, --package what the
+# Debian package and its checks need.
 set -euo pipefail
 
 packages=(
@@ -19,6 +20,11 @@ if [ "${1:-}" = --windows ]; then
   # The -posix compilers: the in-process test driver needs std::thread.
   packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine fonts-wine
     fonts-liberation googletest xvfb xdotool xclip imagemagick)
+fi
+if [ "${1:-}" = --package ]; then
+  # dpkg-shlibdeps finds the package's dependencies; lintian and appstreamcli
+  # check it; apt-get installs it in the test.
+  packages=(dpkg-dev lintian appstream apt desktop-file-utils python3-gi xvfb xdotool imagemagick)
 fi
 
 missing=()

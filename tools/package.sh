@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
-# Builds both release archives into one folder (default build-package):
+# Builds the release packages into one folder (default build-package):
 #   numora-<version>-linux-x86_64.tar.gz   the Release program, stripped, with
 #                                          launcher, desktop entry and icons
+#   numora_<version>_amd64.deb             the same program for Debian and
+#                                          Ubuntu, installed under /usr
 #   numora-<version>-windows-x86_64.zip    the Windows program (mingw-w64),
+#                                          with README and LICENSE
+# NUMORA_PACKAGE_LINUX_ONLY=1 leaves the Windows archive out (the package
+# test's build).
 set -euo pipefail
 out=$(realpath -m "${1:-build-package}")
 cd "$(dirname "$0")/.."
 windows=${NUMORA_WINDOWS_BUILD:-build-windows}
 jobs=${JOBS:-2}
 
-cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$out" --target package_linux -j"$jobs"
+# Debian's build flags (fortified calls, stack protector, read-only
+# relocations, bind now), as a distribution's own build of it would have.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)"
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$cflags" \
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
+cmake --build "$out" --target package_linux package_deb -j"$jobs"
+[ "${NUMORA_PACKAGE_LINUX_ONLY:-0}" = 1 ] && exit 0
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
 name=numora-$version

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Linux archive from this tree, unpacks it into an empty folder,
-# starts Numora through its desktop entry on a private display, clicks
-# through About and Options to "Create a Personalised Numora" and expects
-# Numora2.exe beside the program. Then installs into an empty prefix and
-# checks what the menus and the icon theme need.
+# Builds the Linux packages from this tree and tries them as a user would:
+# - the archive, unpacked into an empty folder: starts Numora through its
+#   desktop entry on a private display, clicks through About and Options to
+#   "Create a Personalised Numora" and expects Numora2.exe beside the program;
+# - make install into an empty prefix: what the menus and the icon theme need;
+# - the Debian package: lintian (no error or warning), the AppStream data
+#   (appstreamcli, offline), then apt-get install, Numora started from the
+#   installed desktop entry writing Numora2.exe into the user's own folder,
+#   and apt-get remove leaving nothing behind. Installing needs root (or
+#   sudo); it refuses when a numora package is installed already.
 #
 #   tests/package/package-test.sh [BUILD]   (default: a fresh temporary build)
 set -euo pipefail
@@ -11,16 +16,26 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/numora-package-test.XXXXXX)
 build=${1:-$work/build}
 pids=()
+installed_by_us=0
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  if [ "$installed_by_us" = 1 ]; then
+    echo "taking the test's numora package away again" >&2
+    $sudo apt-get remove -y -q numora >/dev/null 2>&1 || true
+  fi
   if [ "${failed:-1}" = 0 ]; then rm -rf "$work"; else echo "Left for inspection: $work" >&2; fi
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# The launched programs' folders of their own: never the tester's.
+export HOME=$work/home
+unset XDG_DATA_HOME XDG_CONFIG_HOME
+mkdir -p "$HOME"
 
-# Only the Linux archive is tried here; make package builds both.
-{ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release &&
-  cmake --build "$build" --target package_linux -j"${JOBS:-2}"; } >"$work/package.log" 2>&1 ||
+# The Linux packages only; make package builds the Windows archive too.
+NUMORA_PACKAGE_LINUX_ONLY=1 "$root/tools/package.sh" "$build" >"$work/package.log" 2>&1 ||
   { cat "$work/package.log"; fail "package build"; }
 archive=$(ls "$build"/numora-*-linux-x86_64.tar.gz)
 mkdir "$work/unpacked"
@@ -79,28 +94,63 @@ launch_entry() {
   (cd / && /usr/bin/python3 -c 'import sys; from gi.repository import Gio
 Gio.DesktopAppInfo.new_from_filename(sys.argv[1]).launch([], None)' "$1")
 }
+# Waits for a main window of a process not seen before; prints its pid.
+started_numora() {
+  local w p
+  for _ in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --name "^ Numora 1.0      " 2>/dev/null); do
+      p=$(xdotool getwindowpid "$w" 2>/dev/null || true)
+      if [ -n "$p" ] && [[ " ${pids[*]} " != *" $p "* ]]; then
+        echo "$p $w"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  import -window root "$work/screen.png" 2>/dev/null || true
+  fail "$1 started no Numora (screen: $work/screen.png)"
+}
+# Clicks through About and Options to "Create a Personalised Numora" and
+# waits for the copy in the given folder.
+personalise() {    # main window, folder
+  local about options
+  click "$1" 360 15               # "?"
+  about=$(window_named " Numora 1.0  -  About")
+  click "$about" 42 185           # "Options"
+  options=$(window_named " Numora 1.0  -  Options")
+  click "$options" 105 290        # "Create a Personalised Numora"
+  for _ in $(seq 50); do [ -s "$2/Numora2.exe" ] && break; sleep 0.1; done
+  [ -s "$2/Numora2.exe" ] || { import -window root "$work/screen.png"; fail "no Numora2.exe in $2 (screen: $work/screen.png)"; }
+  [ -x "$2/Numora2.exe" ] || fail "$2/Numora2.exe cannot be started"
+}
+stop_numora() {    # pid: ends it and waits until its windows are gone
+  kill "$1" 2>/dev/null || true
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 50); do
+    [ -z "$(xdotool search --onlyvisible --name '^ Numora 1.0' 2>/dev/null)" ] && return 0
+    sleep 0.1
+  done
+  fail "Numora's windows stayed after it ended"
+}
+
+# 1. The unpacked archive runs in its own folder.
 launch_entry "$dir/numora.desktop" || fail "launching the archive's entry"
-main=$(window_named " Numora 1.0      ")
-pid=$(xdotool getwindowpid "$main") || fail "no process id on the main window"
+read -r pid main < <(started_numora "the archive's entry")
 pids+=("$pid")
 [ "$(readlink "/proc/$pid/cwd")" = "$dir" ] || fail "working directory $(readlink "/proc/$pid/cwd"), not $dir"
 [ ! -e "$dir/Numora2.exe" ] || fail "Numora2.exe exists before it was asked for"
-click "$main" 360 15            # "?"
-about=$(window_named " Numora 1.0  -  About")
-click "$about" 42 185           # "Options"
-options=$(window_named " Numora 1.0  -  Options")
-click "$options" 105 290        # "Create a Personalised Numora"
-for _ in $(seq 50); do [ -s "$dir/Numora2.exe" ] && break; sleep 0.1; done
-[ -s "$dir/Numora2.exe" ] || { import -window root "$work/screen.png"; fail "no Numora2.exe beside the program (screen: $work/screen.png)"; }
+personalise "$main" "$dir"
 [ "$(stat -c %s "$dir/Numora2.exe")" = "$(stat -c %s "$dir/Numora.exe")" ] ||
   fail "Numora2.exe and Numora.exe differ in size"
+stop_numora "$pid"
 
-# make install into an empty prefix.
-prefix=$work/prefix
+# 2. make install into an empty prefix; the space in its name makes the
+# entry's Exec quoted.
+prefix="$work/my prefix"
 cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
 entry=$prefix/share/applications/numora.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate on the installed entry"
-grep -qx "Exec=\"$prefix/lib/numora/numora\"" "$entry" || fail "installed Exec: $(grep ^Exec= "$entry")"
+grep -qxF "Exec=\"$prefix/lib/numora/numora\"" "$entry" || fail "installed Exec: $(grep ^Exec= "$entry")"
 [ -x "$prefix/lib/numora/Numora.exe" ] || fail "no installed program"
 [ "$(readlink -f "$prefix/bin/numora")" = "$prefix/lib/numora/numora" ] || fail "bin/numora does not lead to the launcher"
 for size in 16 32 48 256; do
@@ -109,19 +159,86 @@ for size in 16 32 48 256; do
   [ "$got" = "${size}x$size" ] || fail "installed ${size}px icon is $got"
 done
 [ -f "$prefix/share/icons/hicolor/scalable/apps/numora.svg" ] || fail "no scalable icon installed"
+[ -f "$prefix/share/metainfo/example.numora.Numora.metainfo.xml" ] || fail "no AppStream data installed"
+# An installed Numora runs in the user's own folder, never in the program's.
+userdir=$HOME/.local/share/numora
 launch_entry "$entry" || fail "launching the installed entry"
-second=""
-for _ in $(seq 100); do
-  for w in $(xdotool search --onlyvisible --name "^ Numora 1.0      "); do
-    p=$(xdotool getwindowpid "$w" 2>/dev/null || true)
-    [ -n "$p" ] && [ "$p" != "$pid" ] && second=$p
-  done
-  [ -n "$second" ] && break; sleep 0.1
-done
-[ -n "$second" ] || fail "the installed entry started no second Numora"
+read -r second _ < <(started_numora "the installed entry")
 pids+=("$second")
-[ "$(readlink "/proc/$second/cwd")" = "$prefix/lib/numora" ] ||
-  fail "installed program runs in $(readlink "/proc/$second/cwd"), not $prefix/lib/numora"
+[ "$(readlink "/proc/$second/cwd")" = "$userdir" ] ||
+  fail "installed program runs in $(readlink "/proc/$second/cwd"), not $userdir"
+[ "$(readlink "$userdir/Numora.exe")" = "$prefix/lib/numora/Numora.exe" ] ||
+  fail "$userdir/Numora.exe does not lead to the installed program"
+stop_numora "$second"
+rm -rf "$userdir"
+
+# 3. The Debian package.
+deb=$build/numora_1.0_amd64.deb
+[ -f "$deb" ] || fail "no $deb"
+# Informational tags are shown, not failed on.
+lintian --fail-on error,warning --info "$deb" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log"; fail "lintian reports errors or warnings"; }
+grep -v 'running with root privileges' "$work/lintian.log" || true
+mkdir "$work/deb"
+dpkg-deb -x "$deb" "$work/deb"
+metainfo=$work/deb/usr/share/metainfo/example.numora.Numora.metainfo.xml
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+# The tree as installed: the launchable desktop entry and the icon are there.
+appstreamcli validate-tree --no-net "$work/deb" || fail "appstreamcli validate-tree"
+desktop-file-validate "$work/deb/usr/share/applications/numora.desktop" ||
+  fail "desktop-file-validate on the package's entry"
+grep -qx 'Exec=/usr/lib/numora/numora' "$work/deb/usr/share/applications/numora.desktop" ||
+  fail "package's Exec: $(grep ^Exec= "$work/deb/usr/share/applications/numora.desktop")"
+# The packaged program keeps the rules of the copy it writes of itself,
+# built with Debian's flags as it is: the settings block at 0x50000 or later,
+# the file under 700,000 bytes.
+exe=$work/deb/usr/lib/numora/Numora.exe
+size=$(stat -c %s "$exe")
+[ "$size" -lt 700000 ] || fail "packaged Numora.exe is $size bytes"
+offset=$(grep -obUa CONFIGstart "$exe" | awk -F: '$1 >= 327680 { print $1; exit }')
+[ -n "$offset" ] || fail "no settings block at or after 0x50000 in the packaged Numora.exe"
+if readelf -S "$exe" | grep -q '\.symtab'; then fail "packaged Numora.exe is not stripped"; fi
+dpkg-deb -f "$deb" Depends | grep -q 'libfltk1\.3' || fail "Depends lacks FLTK: $(dpkg-deb -f "$deb" Depends)"
+
+# Installed by apt as a user would, one test at a time on this machine.
+exec 9>/tmp/numora-package-test.lock
+flock -w 600 9 || fail "another package test holds /tmp/numora-package-test.lock"
+if dpkg-query -W -f='${Status}' numora 2>/dev/null | grep -q 'install ok installed'; then
+  fail "a numora package is installed on this system already; remove it first (apt-get remove numora)"
+fi
+# apt reads the file as its own user: a folder it may enter.
+chmod 755 "$work"
+installed_by_us=1
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" \
+  >"$work/apt-install.log" 2>&1 || { cat "$work/apt-install.log"; fail "apt-get install $deb"; }
+dpkg-query -W -f='${Status}' numora | grep -q 'install ok installed' || fail "numora is not installed"
+mapfile -t files < <(dpkg-query -L numora)
+[ "$(readlink -f /usr/bin/numora)" = /usr/lib/numora/numora ] || fail "/usr/bin/numora does not lead to the launcher"
+[ "$(command -v numora)" = /usr/bin/numora ] || fail "numora is not a command"
+[ -f /usr/share/doc/numora/copyright ] || fail "no /usr/share/doc/numora/copyright"
+launch_entry /usr/share/applications/numora.desktop || fail "launching the package's entry"
+read -r third main < <(started_numora "the package's entry")
+pids+=("$third")
+[ "$(readlink "/proc/$third/cwd")" = "$userdir" ] ||
+  fail "packaged program runs in $(readlink "/proc/$third/cwd"), not $userdir"
+personalise "$main" "$userdir"
+[ "$(stat -c %s "$userdir/Numora2.exe")" = "$(stat -c %s /usr/lib/numora/Numora.exe)" ] ||
+  fail "Numora2.exe and the installed Numora.exe differ in size"
+[ ! -e /usr/lib/numora/Numora2.exe ] || fail "the copy was written into the program's folder"
+stop_numora "$third"
+
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q numora >"$work/apt-remove.log" 2>&1 ||
+  { cat "$work/apt-remove.log"; fail "apt-get remove numora"; }
+installed_by_us=0
+if dpkg-query -W -f='${Status}' numora 2>/dev/null | grep -q 'installed'; then
+  fail "numora is still known to dpkg: $(dpkg-query -W -f='${Status}' numora)"
+fi
+for f in "${files[@]}"; do
+  [ -d "$f" ] && [ ! -L "$f" ] && continue   # folders shared with other packages stay
+  [ ! -e "$f" ] && [ ! -L "$f" ] || fail "$f is still there after apt-get remove"
+done
+left=$(find /usr/bin /usr/lib /usr/share -iname '*numora*' 2>/dev/null)
+[ -z "$left" ] || fail "left after apt-get remove: $left"
 
 failed=0
-echo "package test passed: $archive"
+echo "package test passed: $archive, $deb"
