@@ -32,6 +32,7 @@ else()
   gtest_discover_tests(numora_unit_tests DISCOVERY_TIMEOUT 30)
 endif()
 
+include(${CMAKE_SOURCE_DIR}/cmake/RuleTests.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/UiTests.cmake OPTIONAL)
 
 if(NUMORA_FUZZ)
