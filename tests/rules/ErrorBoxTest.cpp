@@ -1,0 +1,149 @@
+// Errors: an exception in a handler is shown in the error box and the
+// program goes on; what the box says, whose it is, and the library's own
+// box form where the platform has none.
+#include "tests/rules/RuleTest.h"
+
+#include <stdexcept>
+
+namespace {
+
+class ErrorBox : public RuleTest {
+  protected:
+    void SetUp() override {
+        RuleTest::SetUp();
+        main = MakeForm("Main");
+        button = Add<TButton>(main);
+    }
+    TForm* main = nullptr;
+    TButton* button = nullptr;
+};
+
+struct TThrown {
+    const char* Name;
+    std::function<void()> Throw;
+    const char* Shown;
+};
+
+const TThrown kThrown[] = {
+    {"Exception", [] { throw Exception("Disk on fire"); }, "Disk on fire."},
+    {"Exception ending in a stop", [] { throw Exception("Done."); }, "Done."},
+    {"Exception ending below the stop", [] { throw Exception("Done!"); }, "Done!"},
+    {"standard exception", [] { throw std::runtime_error("out of range"); }, "out of range."},
+    {"anything else", [] { throw 42; }, ""},
+};
+
+} // namespace
+
+TEST_F(ErrorBox, AnExceptionInAHandlerIsShownAndTheProgramGoesOn) {
+    for (const TThrown& thrown : kThrown) {
+        SCOPED_TRACE(thrown.Name);
+        int runs = 0;
+        button->OnClick = [&](TObject*) {
+            ++runs;
+            thrown.Throw();
+        };
+        Script({
+            [&] { Recording::Of<TRecordedButton>(*button).UserClick(); },
+            [&] { Recording::Of<TRecordedButton>(*button).UserClick(); },
+            [&] { main->Close(); },
+        });
+        Application->Run();
+        EXPECT_EQ(runs, 2);
+        ASSERT_EQ(Recording::State().ErrorBoxes.size(), 2u);
+        const Recording::TErrorBox& box = Recording::State().ErrorBoxes[0];
+        EXPECT_EQ(box.Caption, "Rule test");
+        EXPECT_EQ(box.Text, thrown.Shown);
+        EXPECT_EQ(box.Owner, main->NativeForm());
+        // Ran one step a wait: the loop went on after each box.
+        EXPECT_EQ(Recording::State().Waits, 3);
+        EXPECT_TRUE(Application->Terminated());
+        // The next case in a program of its own.
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ErrorBox, AnExceptionOutOfTheEventDispatchIsShownAndTheLoopGoesOn) {
+    Script({
+        [] { throw Exception("From the dispatch"); },
+        [] { throw 7; },
+        [&] { main->Close(); },
+    });
+    Application->Run();
+    ASSERT_EQ(Recording::State().ErrorBoxes.size(), 2u);
+    EXPECT_EQ(Recording::State().ErrorBoxes[0].Text, "From the dispatch.");
+    EXPECT_EQ(Recording::State().ErrorBoxes[1].Text, "");
+}
+
+TEST_F(ErrorBox, WithoutAPlatformBoxTheLibrarysBoxFormShows) {
+    Recording::State().PlatformErrorBox = false;
+    TForm* box = nullptr;
+    std::vector<std::string> lines;
+    std::string caption;
+    bool modal = false;
+    TNativeFrame frame;
+    button->OnClick = [](TObject*) { throw Exception("First line\nsecond line"); };
+    Script({
+        [&] { Recording::Of<TRecordedButton>(*button).UserClick(); },
+        [&] {
+            box = Application->ExceptionBox();
+            ASSERT_NE(box, nullptr);
+            TRecordedForm& window = Window(box);
+            caption = window.Caption;
+            modal = window.Modal;
+            frame = window.Frame;
+            for (TControl* control : box->Controls()) {
+                if (auto* label = dynamic_cast<TRecordedLabel*>(control->Native())) {
+                    lines = label->Lines;
+                }
+            }
+            // Enter presses its one button, which has the focus.
+            EXPECT_EQ(window.PressKey(VK_RETURN), TKeyOutcome::Control);
+        },
+        [&] {
+            EXPECT_EQ(Application->ExceptionBox(), nullptr);
+            main->Close();
+        },
+    });
+    Application->Run();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(caption, "Rule test");
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(frame.Dialog);
+    EXPECT_EQ(lines, (std::vector<std::string>{"First line", "second line."}));
+    ASSERT_EQ(Recording::State().ErrorBoxes.size(), 1u);
+    EXPECT_EQ(Recording::State().Waits, 3);
+}
+
+TEST_F(ErrorBox, TheBoxShowsWhileTheProgramEndsAndItStillEnds) {
+    Recording::State().PlatformErrorBox = false;
+    button->OnClick = [this](TObject*) {
+        main->Close();
+        throw Exception("Late");
+    };
+    bool boxShown = false;
+    Script({
+        [&] { Recording::Of<TRecordedButton>(*button).UserClick(); },
+        [&] {
+            boxShown = Application->ExceptionBox() != nullptr;
+            Application->ExceptionBox()->SetModalResult(mrOk);
+        },
+    });
+    Application->Run();
+    EXPECT_TRUE(boxShown);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(Recording::State().Waits, 2);
+}
+
+TEST_F(ErrorBox, TheLibrarysBoxClosesOnEsc) {
+    Recording::State().PlatformErrorBox = false;
+    TForm* box = nullptr;
+    Script({[&] {
+        box = Application->ExceptionBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(Window(box).PressKey(VK_ESCAPE), TKeyOutcome::Form);
+    }});
+    Exception error("Esc");
+    Application->ShowException(&error);
+    EXPECT_EQ(Recording::State().Waits, 1);
+}
