@@ -1,4 +1,7 @@
-// The copy writer's file operations on POSIX.
+// The copy writer's file operations on POSIX. Nothing here may wait on
+// another process: every file is opened without blocking (a FIFO would
+// otherwise hold the open until someone writes to it, a leased file until
+// the lease is broken), and only regular files are read or replaced.
 #include "settings/FileSystem.h"
 
 #include <cerrno>
@@ -12,44 +15,69 @@
 
 bool ReadWholeFile(const char* path, unsigned char* buffer, std::size_t bufferSize,
                    std::int32_t& length, unsigned& permissions) {
-    std::FILE* source = std::fopen(path, "rb");
-    if (source == nullptr) {
+    // A device is not even opened: opening one can have effects of its own.
+    struct stat named {};
+    if (stat(path, &named) != 0 || !S_ISREG(named.st_mode)) {
         return false;
     }
-    // Length and mode come from the open file itself, so they belong to the
-    // very file that is read.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    // Type, length and mode come from the open file itself, so they belong
+    // to the very file that is read, even if the name changed meanwhile.
     struct stat facts {};
-    bool good = fstat(fileno(source), &facts) == 0;
+    bool good = fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode);
     const long long fileLength = good ? static_cast<long long>(facts.st_size) : -1;
     good = good && fileLength >= 0 && fileLength <= INT32_MAX &&
            static_cast<unsigned long long>(fileLength) <= bufferSize;
+    const int flags = good ? fcntl(fd, F_GETFL) : -1;
+    good = good && flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
     if (good) {
         length = static_cast<std::int32_t>(fileLength);
         permissions = static_cast<unsigned>(facts.st_mode) & 0777u;
         const std::size_t wanted = static_cast<std::size_t>(length);
-        good = std::fread(buffer, 1, wanted, source) == wanted;
+        ssize_t got = -1;
+        do {
+            got = read(fd, buffer, wanted);
+        } while (got < 0 && errno == EINTR);
+        good = got >= 0 && static_cast<std::size_t>(got) == wanted;
     }
-    std::fclose(source);
+    close(fd);
     return good;
 }
 
 bool TargetRefusesWriting(const char* path) {
+    // What the name leads to must be a regular file or nothing. A link is
+    // judged by the file it points to, though the rename later replaces
+    // the link itself and that file is never written.
+    struct stat named {};
+    if (stat(path, &named) != 0) {
+        return errno != ENOENT;
+    }
+    if (!S_ISREG(named.st_mode)) {
+        return true;
+    }
     // The file of a running program (ETXTBSY) or one we may not write
     // (EACCES): a rename would get round both, so ask first. Opening without
-    // O_TRUNC leaves the file as it is; no file at all is fine.
+    // O_TRUNC leaves the file as it is.
     const int fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0) {
-        close(fd);
-        return false;
+    if (fd < 0) {
+        return errno != ENOENT;
     }
-    return errno != ENOENT;
+    struct stat facts {};
+    const bool regular = fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode);
+    close(fd);
+    return !regular;
 }
 
 bool ReplaceWithImage(const char* path, const unsigned char* image, std::size_t length,
                       unsigned permissions) {
-    // mkstemp makes the new file exclusively, never through a link.
+    // mkostemp makes the new file exclusively, never through a link; the
+    // rename replaces the name itself, a link included, never what it
+    // points to.
     std::string temporaryPath = std::string(path) + ".XXXXXX";
-    const int fd = mkstemp(temporaryPath.data());
+    const int fd = mkostemp(temporaryPath.data(), O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
@@ -62,7 +90,7 @@ bool ReplaceWithImage(const char* path, const unsigned char* image, std::size_t 
     // A short write means the disk or a size limit ran out: the copy would
     // not start, so it counts as failure.
     bool good = written >= 0 && static_cast<std::size_t>(written) == length;
-    // The new file must start like the source: mkstemp gives 0600.
+    // The new file must start like the source: mkostemp gives 0600.
     good = good && fchmod(fd, static_cast<mode_t>(permissions)) == 0;
     good = good && fsync(fd) == 0;
     if (close(fd) != 0) {

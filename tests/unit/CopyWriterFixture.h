@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -148,6 +149,47 @@ class CopyWriterTest : public ::testing::Test {
     fs::path source;
     fs::path target;
 };
+
+// What a folder holds, read without following links: per relative path
+// its kind, and the bytes and permission bits of a file or the text of a
+// link. Two equal snapshots mean that nothing was written, added, removed
+// or replaced anywhere below the folder.
+struct TEntry {
+    fs::file_type Kind = fs::file_type::none;
+    TBytes Bytes;
+    unsigned Mode = 0;
+    std::string LinkText;
+    bool operator==(const TEntry&) const = default;
+};
+using TSnapshot = std::map<std::string, TEntry>;
+
+[[maybe_unused]] TSnapshot Snapshot(const fs::path& folder) {
+    TSnapshot snapshot;
+    for (const fs::directory_entry& item : fs::recursive_directory_iterator(folder)) {
+        TEntry entry;
+        entry.Kind = item.symlink_status().type();
+        if (entry.Kind == fs::file_type::regular) {
+            entry.Bytes = ReadBytes(item.path());
+            entry.Mode = static_cast<unsigned>(item.symlink_status().permissions()) & 0777u;
+        } else if (entry.Kind == fs::file_type::symlink) {
+            entry.LinkText = Utf8(fs::read_symlink(item.path()));
+        }
+        snapshot[Utf8(item.path().lexically_relative(folder))] = entry;
+    }
+    return snapshot;
+}
+
+// Names and kinds only, so that a failed comparison stays readable; the
+// bytes are compared as well.
+[[maybe_unused]] std::string Describe(const TSnapshot& snapshot) {
+    std::string text;
+    for (const auto& [name, entry] : snapshot) {
+        text += name + " (kind " + std::to_string(static_cast<int>(entry.Kind)) + ", " +
+                std::to_string(entry.Bytes.size()) + " bytes" +
+                (entry.LinkText.empty() ? "" : ", -> " + entry.LinkText) + ")\n";
+    }
+    return text;
+}
 
 const std::vector<std::string> kSourceOnly = {"Numora.exe"};
 const std::vector<std::string> kSourceAndTarget = {"Numora.exe", "Numora2.exe"};

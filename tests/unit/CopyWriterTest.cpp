@@ -366,3 +366,328 @@ TEST_F(CopyWriterTest, RunningNumora2ExeIsLeftAlone) {
 }
 
 #endif // _WIN32
+
+// The fault table on POSIX: every kind of file that can stand where the
+// program file or its copy is expected, and the limits of the folder and
+// the disk. Each attempt runs in a child process under a watchdog, so an
+// attempt that blocks fails its case instead of stopping the run.
+#ifndef _WIN32
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+
+namespace {
+
+constexpr unsigned kWatchdogSeconds = 10;
+constexpr int kChildHung = -2;
+
+// Starts program (it runs like sleep) and returns its process id once the
+// exec has happened, so from then on its file is busy; -1 when it did not
+// start.
+pid_t StartProgram(const fs::path& program) {
+    int startPipe[2];
+    if (pipe2(startPipe, O_CLOEXEC) != 0) {
+        return -1;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl(program.c_str(), "Numora.exe", "60", static_cast<char*>(nullptr));
+        const int error = errno;
+        (void)!write(startPipe[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(startPipe[1]);
+    int execError = 0;
+    const ssize_t reported = pid < 0 ? -1 : read(startPipe[0], &execError, sizeof execError);
+    close(startPipe[0]);
+    if (pid > 0 && reported != 0) {
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return pid;
+}
+
+// A mount of our own must not show outside this test process: a private
+// copy of the mount table, made once.
+bool InPrivateMountTable() {
+    static const bool made =
+        unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return made;
+}
+
+// What a case lays out before the attempt, and what it started that must
+// be ended afterwards.
+struct TFaultScene {
+    fs::path Directory;
+    fs::path Source;
+    fs::path Target;
+    fs::path Elsewhere; // another folder, for links that point out of this one
+    TBytes Image;       // what a successful attempt has read
+    std::string SkipReason;
+    std::vector<pid_t> Programs;
+    std::vector<int> OpenFiles;
+    bool Mounted = false;
+
+    void WriteImage(const fs::path& path, std::int32_t length = kFixtureLength) {
+        Image = MakeImage(length, {kFixtureBlock});
+        WriteFile(path, Image, 0755);
+    }
+
+    // An image that also runs: /bin/sleep, with the block behind it.
+    void WriteProgram(const fs::path& path) {
+        const TBytes sleepBytes = ReadBytes("/bin/sleep");
+        ASSERT_FALSE(sleepBytes.empty());
+        ASSERT_LT(sleepBytes.size(), static_cast<std::size_t>(kScanStart));
+        Image = MakeImage(kFixtureLength, {kFixtureBlock});
+        std::copy(sleepBytes.begin(), sleepBytes.end(), Image.begin());
+        WriteFile(path, Image, 0755);
+    }
+
+    void Start(const fs::path& program) {
+        const pid_t pid = StartProgram(program);
+        ASSERT_GT(pid, 0) << "could not start " << program;
+        Programs.push_back(pid);
+    }
+
+    void MakeFifo(const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path; }
+
+    void Link(const fs::path& linkPath, const char* linkText) {
+        ASSERT_EQ(symlink(linkText, linkPath.c_str()), 0) << linkPath;
+    }
+
+    // The folder on a file system of its own with little room.
+    void MountSmallDisk(std::size_t bytes) {
+        const std::string options = "size=" + std::to_string(bytes);
+        if (!InPrivateMountTable() ||
+            mount("numora-test", Directory.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            SkipReason = std::string("cannot mount a small file system: ") + std::strerror(errno);
+            return;
+        }
+        Mounted = true;
+        fs::create_directory(Elsewhere);
+    }
+};
+
+struct TFaultCase {
+    const char* Name;
+    void (*Arrange)(TFaultScene&);
+    bool Written;
+    bool AsNobody; // for the limits that root is not held to
+};
+
+void PrintTo(const TFaultCase& faultCase, std::ostream* out) {
+    *out << faultCase.Name;
+}
+
+// Runs the program's own attempt in the folder, in a child process that
+// the watchdog ends when the attempt blocks. Returns a TChildOutcome,
+// kChildHung, or -1 when the child ended otherwise.
+int AttemptUnderWatchdog(const fs::path& directory, bool asNobody) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(kWatchdogSeconds);
+        if (chdir(directory.c_str()) != 0 || (asNobody && !DropToNobody())) {
+            _exit(kChildSetUpFailed);
+        }
+        std::memcpy(ConverterState.WorkingSettings, kNewSettings, sizeof kNewSettings);
+        ConverterState.CopyFailed = 0;
+        CreatePersonalisedCopy();
+        _exit(ConverterState.CopyFailed == 0 ? kChildAttemptSucceeded : kChildAttemptFailed);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+        return -1;
+    }
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+        return kChildHung;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const TFaultCase kFaultCases[] = {
+    {"SourceMissing", [](TFaultScene&) {}, false, false},
+    {"SourceIsAFolder",
+     [](TFaultScene& s) {
+         fs::create_directory(s.Source);
+         WriteFile(s.Source / "inside", TBytes{'x'}, 0644);
+     },
+     false, false},
+    {"SourceIsAFifo", [](TFaultScene& s) { s.MakeFifo(s.Source); }, false, false},
+    {"SourceLinksToADevice", [](TFaultScene& s) { s.Link(s.Source, "/dev/zero"); }, false, false},
+    {"SourceOf700000Bytes",
+     [](TFaultScene& s) { s.WriteImage(s.Source, static_cast<std::int32_t>(kImageBufferSize)); },
+     true, false},
+    {"SourceOf700001Bytes",
+     [](TFaultScene& s) {
+         s.WriteImage(s.Source, static_cast<std::int32_t>(kImageBufferSize) + 1);
+     },
+     false, false},
+    {"SourceLinksToTheProgram",
+     [](TFaultScene& s) {
+         s.WriteImage(s.Elsewhere / "Numora.exe");
+         s.Link(s.Source, "elsewhere/Numora.exe");
+     },
+     true, false},
+    {"TargetIsAFolder",
+     [](TFaultScene& s) {
+         s.WriteImage(s.Source);
+         fs::create_directory(s.Target);
+         WriteFile(s.Target / "inside", TBytes{'x'}, 0644);
+     },
+     false, false},
+    {"TargetIsAFifo",
+     [](TFaultScene& s) {
+         s.WriteImage(s.Source);
+         s.MakeFifo(s.Target);
+     },
+     false, false},
+    {"TargetIsAFifoWithAReader",
+     [](TFaultScene& s) {
+         s.WriteImage(s.Source);
+         s.MakeFifo(s.Target);
+         const int reader = open(s.Target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+         ASSERT_GE(reader, 0);
+         s.OpenFiles.push_back(reader);
+     },
+     false, false},
+    {"TargetLinksToADevice",
+     [](TFaultScene& s) {
+         s.WriteImage(s.Source);
+         s.Link(s.Target, "/dev/null");
+     },
+     false, false},
+    // The link itself is replaced; the file it points to is never written.
+    {"TargetLinksToAFileElsewhere",
+     [](TFaultScene& s) {
+         s.WriteImage(s.Source);
+         WriteFile(s.Elsewhere / "other.exe", TBytes{'o', 't', 'h', 'e', 'r'}, 0755);
+         s.Link(s.Target, "elsewhere/other.exe");
+     },
+     true, false},
+    {"TargetIsADanglingLink",
+     [](TFaultScene& s) {
+         s.WriteImage(s.Source);
+         s.Link(s.Target, "elsewhere/missing.exe");
+     },
+     true, false},
+    {"TargetIsAHardLinkToTheRunningProgram",
+     [](TFaultScene& s) {
+         s.WriteProgram(s.Source);
+         s.Start(s.Source);
+         ASSERT_EQ(link(s.Source.c_str(), s.Target.c_str()), 0);
+     },
+     false, false},
+    {"TargetIsReadOnly",
+     [](TFaultScene& s) {
+         s.WriteImage(s.Source);
+         WriteFile(s.Target, TBytes{'o', 'l', 'd'}, 0444);
+         // The folder may be written, so only the check of the target stops
+         // the new file from being renamed over it.
+         GiveToNobody(s.Directory);
+         GiveToNobody(s.Target);
+     },
+     false, true},
+    {"TargetIsRunning",
+     [](TFaultScene& s) {
+         s.WriteImage(s.Source);
+         const TBytes image = s.Image;
+         s.WriteProgram(s.Target);
+         s.Start(s.Target);
+         s.Image = image;
+     },
+     false, false},
+    {"FolderIsReadOnly",
+     [](TFaultScene& s) {
+         s.WriteImage(s.Source);
+         WriteFile(s.Target, TBytes{'o', 'l', 'd'}, 0666);
+         GiveToNobody(s.Target);
+         GiveToNobody(s.Directory);
+         ASSERT_EQ(chmod(s.Directory.c_str(), 0555), 0);
+     },
+     false, true},
+    {"DiskFull",
+     [](TFaultScene& s) {
+         // Room for the source and the old copy, not for a new one.
+         s.MountSmallDisk(static_cast<std::size_t>(kFixtureLength) + 64 * 1024);
+         if (s.SkipReason.empty()) {
+             s.WriteImage(s.Source);
+             WriteFile(s.Target, TBytes{'o', 'l', 'd'}, 0755);
+             struct statvfs room {};
+             ASSERT_EQ(statvfs(s.Directory.c_str(), &room), 0);
+             ASSERT_LT(room.f_bavail * room.f_frsize, static_cast<unsigned long>(kFixtureLength));
+         }
+     },
+     false, false},
+};
+
+class CopyWriterFaultTest : public CopyWriterTest,
+                            public ::testing::WithParamInterface<TFaultCase> {
+  protected:
+    void SetUp() override {
+        CopyWriterTest::SetUp();
+        scene.Directory = directory;
+        scene.Source = source;
+        scene.Target = target;
+        scene.Elsewhere = directory / "elsewhere";
+        fs::create_directory(scene.Elsewhere);
+    }
+
+    void TearDown() override {
+        for (pid_t pid : scene.Programs) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        for (int file : scene.OpenFiles) {
+            close(file);
+        }
+        if (scene.Mounted) {
+            umount2(directory.c_str(), MNT_DETACH);
+        }
+        CopyWriterTest::TearDown();
+    }
+
+    TFaultScene scene;
+};
+
+} // namespace
+
+TEST_P(CopyWriterFaultTest, FailsAtOnceOrWritesOnlyTheCopy) {
+    const TFaultCase& c = GetParam();
+    c.Arrange(scene);
+    if (HasFatalFailure()) {
+        return;
+    }
+    if (!scene.SkipReason.empty()) {
+        GTEST_SKIP() << scene.SkipReason;
+    }
+    const TSnapshot before = Snapshot(directory);
+
+    const int outcome = AttemptUnderWatchdog(directory, c.AsNobody);
+    if (c.AsNobody && outcome == kChildSetUpFailed) {
+        GTEST_SKIP() << "cannot drop root privileges to uid " << kNobody
+                     << ", and root is not held to file modes";
+    }
+    ASSERT_NE(outcome, kChildHung)
+        << "the attempt was still blocked after " << kWatchdogSeconds << " s";
+    EXPECT_EQ(outcome, c.Written ? kChildAttemptSucceeded : kChildAttemptFailed);
+
+    TSnapshot expected = before;
+    if (c.Written) {
+        TEntry copy;
+        copy.Kind = fs::file_type::regular;
+        copy.Bytes = Patched(scene.Image, kFixtureBlock, kNewSettings);
+        copy.Mode = 0755;
+        expected["Numora2.exe"] = copy;
+    }
+    const TSnapshot after = Snapshot(directory);
+    EXPECT_TRUE(after == expected) << "before:\n"
+                                   << Describe(before) << "after:\n"
+                                   << Describe(after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Posix, CopyWriterFaultTest, ::testing::ValuesIn(kFaultCases),
+                         [](const ::testing::TestParamInfo<TFaultCase>& faultCase) {
+                             return std::string(faultCase.param.Name);
+                         });
+
+#endif // _WIN32
