@@ -222,12 +222,13 @@ std::vector<TControl*> TWinControl::TabList() const {
         if (!child->Visible() || !child->Enabled() || !child->IsOnShow()) {
             continue;
         }
+        // A stop's own children follow it: a page control's tabs, then the
+        // controls on the page shown.
         if (child->TabStop()) {
             stops.push_back(child);
-        } else {
-            auto inner = child->TabList();
-            stops.insert(stops.end(), inner.begin(), inner.end());
         }
+        auto inner = child->TabList();
+        stops.insert(stops.end(), inner.begin(), inner.end());
     }
     return stops;
 }

@@ -8,7 +8,7 @@ TPoint CentredClientPosition(const TRect& desktop, const TRect& frame, int width
     int outerHeight = frame.Top + height + frame.Bottom;
     int left = desktop.Left + std::max(0, (desktop.Right - desktop.Left - outerWidth) / 2);
     int top = desktop.Top + std::max(0, (desktop.Bottom - desktop.Top - outerHeight) / 2);
-    return {std::max(0, left) + frame.Left, std::max(0, top) + frame.Top};
+    return {left + frame.Left, top + frame.Top};
 }
 
 int RoundedMulDiv(int a, int numerator, int denominator) {

@@ -23,6 +23,10 @@ const TCentred kCentred[] = {
     // Too big for the desktop: the outer corner at the desktop's corner.
     {{0, 0, 800, 600}, {4, 24, 4, 4}, 1000, 700, {4, 24}},
     {{1280, 100, 2080, 700}, {4, 24, 4, 4}, 1000, 700, {1284, 124}},
+    // A screen left of the primary one makes the desktop start at a
+    // negative x: the window is centred there, not pushed to x = 0.
+    {{-1280, 0, 1280, 1024}, {4, 24, 4, 4}, 400, 300, {-200, 372}},
+    {{-1280, -200, 0, 824}, {4, 24, 4, 4}, 1400, 1100, {-1276, -176}},
 };
 
 struct TMulDiv {
