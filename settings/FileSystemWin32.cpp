@@ -39,6 +39,16 @@ class TFileHandle {
 // share mode of our own must never be the reason an attempt fails.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// Only a file on a disk is read or replaced: a path can also name a pipe,
+// whose reads wait for the other end, a console or another device. A
+// folder only opens with backup semantics, asked for nowhere here; it is
+// checked all the same.
+bool IsDiskFile(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION facts{};
+    return GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &facts) &&
+           (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 } // namespace
 
 bool ReadWholeFile(const char* path, unsigned char* buffer, std::size_t bufferSize,
@@ -49,7 +59,7 @@ bool ReadWholeFile(const char* path, unsigned char* buffer, std::size_t bufferSi
     }
     TFileHandle file(CreateFileW(widePath.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen()) {
+    if (!file.IsOpen() || !IsDiskFile(file.Handle)) {
         return false;
     }
     LARGE_INTEGER size{};
@@ -83,10 +93,16 @@ bool TargetRefusesWriting(const char* path) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         return true;
     }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return true;
+    }
+    // A link is judged by the file it points to, as the open follows it;
+    // the move later replaces the link itself and that file is never
+    // written. Opening without truncating leaves the file as it is.
     TFileHandle file(CreateFileW(widePath.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.IsOpen()) {
-        return false;
+        return !IsDiskFile(file.Handle);
     }
     const DWORD error = GetLastError();
     return error != ERROR_FILE_NOT_FOUND;
@@ -106,8 +122,9 @@ bool ReplaceWithImage(const char* path, const unsigned char* image, std::size_t 
     for (unsigned attempt = 0; attempt < 100 && !file.IsOpen(); ++attempt) {
         temporaryPath = widePath + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
                         std::to_wstring(attempt) + L".tmp";
+        // A new name only, never through a link that stands there.
         file.Handle = CreateFileW(temporaryPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (!file.IsOpen() && GetLastError() != ERROR_FILE_EXISTS) {
             return false;
         }
