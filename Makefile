@@ -32,7 +32,7 @@ test: build
 # Start-up, memory, key-to-repaint and conversion speed against the floor
 # FLTK allows; writes $(BUILD)/bench.txt.
 bench: build
-	@tools/bench.sh $(BUILD)
+	@NUMORA_WINDOWS_BUILD=$(WINDOWS_BUILD) tools/bench.sh $(BUILD)
 
 # Reads back every 32-bit value in every layout; takes a while.
 verify: build

@@ -39,6 +39,12 @@ endfunction()
 # The bench's floor: a bare Win32 window, same toolchain, same runtime.
 add_executable(bare_window ${CMAKE_SOURCE_DIR}/vcl/win32/bench/BareWindow.cpp)
 target_link_options(bare_window PRIVATE -mwindows -municode -s)
+# And the fair floor: the program's main window written by hand, with the
+# program's resources.
+add_executable(main_window ${CMAKE_SOURCE_DIR}/vcl/win32/bench/MainWindow.cpp)
+numora_windows_resources(main_window)
+target_link_libraries(main_window PRIVATE comctl32)
+target_link_options(main_window PRIVATE -mwindows -municode -s)
 
 add_executable(Numora.exe)
 # The target's name is the file's name already.

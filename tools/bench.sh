@@ -41,11 +41,17 @@ report echo "Numora benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores,
 report echo
 report "$build/bench_window" "$exe" "$build/bench_bare_window" "$runs"
 windows=${NUMORA_WINDOWS_BUILD:-build-windows}
-if [ -f "$windows/Numora.exe" ] && [ -f "$windows/bare_window.exe" ]; then
+if [ -f "$windows/Numora.exe" ] && [ -f "$windows/main_window.exe" ] &&
+   [ -f "$windows/bare_window.exe" ]; then
   cmake --build "$build" --target bench_wine_window -j2
   report echo
-  report "$build/bench_wine_window" "$windows/Numora.exe" "$windows/bare_window.exe" "$runs"
+  report "$build/bench_wine_window" "$windows/Numora.exe" "$windows/main_window.exe" \
+    "$windows/bare_window.exe" "$runs"
   report settings_block "$windows/Numora.exe"
+elif [ -f "$windows/Numora.exe" ]; then
+  report echo
+  report echo "No Wine start-up figures: $windows lacks main_window.exe or bare_window.exe" \
+    "(make windows builds them)"
 fi
 report echo
 report "$build/bench_conversion"

@@ -1,9 +1,11 @@
-// Start-up of the Windows program under Wine against a bare Win32 window
-// (vcl/win32/bench/BareWindow.cpp, same toolchain and runtime), started in
-// turn in one prefix on one private Xvfb with the wineserver already
-// running, so that both meet the same server, the same caches and the same
-// machine load:
-//   bench_wine_window NUMORA_EXE BARE_WINDOW_EXE [RUNS]
+// Start-up of the Windows program under Wine against two floors, the same
+// toolchain and runtime each: the program's main window written by hand on
+// the Win32 API (vcl/win32/bench/MainWindow.cpp: the same frame, boxes,
+// buttons, fonts, resources and manifest), the fair floor, and a bare Win32
+// window (vcl/win32/bench/BareWindow.cpp). All three are started in turn in
+// one prefix on one private Xvfb with the wineserver already running, so
+// that they meet the same server, the same caches and the same machine load:
+//   bench_wine_window NUMORA_EXE MAIN_WINDOW_EXE BARE_WINDOW_EXE [RUNS]
 //
 // The clock starts just before fork() and stops when the program's first
 // window of real size is mapped. Wine maps its own 1 x 1 windows too (the
@@ -33,7 +35,8 @@ namespace {
 constexpr int kDefaultRuns = 30;
 constexpr int kWarmUpRuns = 2;
 constexpr double kMapTimeoutMs = 10000;
-constexpr double kTarget = 1.1;
+// Numora against the hand-written main window.
+constexpr double kTarget = 1.05;
 constexpr int kMinimumSide = 16;
 
 double NowMs() {
@@ -156,19 +159,45 @@ long FileSize(const std::string& path) {
     return stat(path.c_str(), &facts) == 0 ? static_cast<long>(facts.st_size) : -1;
 }
 
+struct TProgram {
+    const char* Name;
+    std::string Path;
+    std::vector<double> Times; // by round; < 0 where it mapped nothing
+    TStats Stats;
+};
+
+// The median over the rounds of a / b, each round's pair started one right
+// after the other: steadier than a ratio of medians when the machine's load
+// drifts during the run.
+double PairedRatio(const TProgram& a, const TProgram& b) {
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < a.Times.size() && round < b.Times.size(); ++round) {
+        if (a.Times[round] > 0 && b.Times[round] > 0) {
+            ratios.push_back(a.Times[round] / b.Times[round]);
+        }
+    }
+    return Summarise(ratios).Median;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s NUMORA_EXE BARE_WINDOW_EXE [RUNS]\n", argv[0]);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s NUMORA_EXE MAIN_WINDOW_EXE BARE_WINDOW_EXE [RUNS]\n",
+                     argv[0]);
         return 2;
     }
-    const std::string numora = std::filesystem::absolute(argv[1]).string();
-    const std::string bare = std::filesystem::absolute(argv[2]).string();
-    const int runs = std::max(argc > 3 ? std::atoi(argv[3]) : kDefaultRuns, 1);
+    TProgram programs[] = {
+        {"Numora.exe", std::filesystem::absolute(argv[1]).string(), {}, {}},
+        {"main window", std::filesystem::absolute(argv[2]).string(), {}, {}},
+        {"bare window", std::filesystem::absolute(argv[3]).string(), {}, {}},
+    };
+    constexpr int kPrograms = 3;
+    const int runs = std::max(argc > 4 ? std::atoi(argv[4]) : kDefaultRuns, 1);
+    const std::string& numora = programs[0].Path;
 
-    // One prefix for both programs, copied from the template of the Windows
-    // build folder the program comes from.
+    // One prefix for all, copied from the template of the Windows build
+    // folder the program comes from.
     const std::string build = std::filesystem::path(numora).parent_path().string();
     const std::string prefix = build + "/wine-template.runs/bench-" + std::to_string(getpid());
     setenv("WINEPREFIX", prefix.c_str(), 1);
@@ -196,24 +225,19 @@ int main(int argc, char** argv) {
     Run({"wineserver", "-p"});
 
     TBench bench(display);
-    std::vector<double> numoraTimes;
-    std::vector<double> bareTimes;
     std::size_t lost = 0;
     for (int run = -kWarmUpRuns; run < runs; ++run) {
-        // Alternating, and each pair in turn order, so that neither always
-        // follows the other.
-        const bool numoraFirst = run % 2 == 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool isNumora = (turn == 0) == numoraFirst;
-            const double ms = bench.StartOnce(isNumora ? numora : bare);
+        // Each round starts all three, the first one rotating, so that none
+        // always follows the same other.
+        const int first = ((run % kPrograms) + kPrograms) % kPrograms;
+        for (int turn = 0; turn < kPrograms; ++turn) {
+            TProgram& program = programs[(first + turn) % kPrograms];
+            const double ms = bench.StartOnce(program.Path);
             if (run < 0) {
                 continue;
             }
-            if (ms < 0) {
-                ++lost;
-            } else {
-                (isNumora ? numoraTimes : bareTimes).push_back(ms);
-            }
+            lost += ms < 0;
+            program.Times.push_back(ms);
         }
     }
 
@@ -224,20 +248,46 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     std::filesystem::remove_all(prefix, ignored);
 
-    const TStats n = Summarise(numoraTimes);
-    const TStats b = Summarise(bareTimes);
-    const double ratio = b.Median > 0 ? n.Median / b.Median : 0;
-    std::printf("Windows program under Wine: median of %d runs each, alternating, one prefix,\n"
-                "wineserver running, private Xvfb, no window manager\n",
+    bool complete = true;
+    for (TProgram& program : programs) {
+        std::vector<double> mapped;
+        for (double ms : program.Times) {
+            if (ms > 0) {
+                mapped.push_back(ms);
+            }
+        }
+        complete = complete && !mapped.empty();
+        program.Stats = Summarise(mapped);
+    }
+    std::printf("Windows program under Wine: exec to first window, median of %d runs each,\n"
+                "rotating, one prefix, wineserver running, private Xvfb, no window manager\n",
                 runs);
-    std::printf("%-30s %10s %10s %7s   %-6s\n", "", "Numora.exe", "bare Win32", "ratio", "target");
-    std::printf("%-30s %10.2f %10.2f %7.2f   <= %.1f  %s\n", "exec to first window (ms)", n.Median,
-                b.Median, ratio, kTarget, ratio <= kTarget ? "met" : "missed");
-    std::printf("  %-28s %6.2f..%-6.2f %6.2f..%-6.2f\n", "first to third quartile", n.Low, n.High,
-                b.Low, b.High);
+    std::printf("%-14s %10s %17s\n", "", "median ms", "quartiles");
+    for (const TProgram& program : programs) {
+        std::printf("%-14s %10.2f %8.2f..%-8.2f\n", program.Name, program.Stats.Median,
+                    program.Stats.Low, program.Stats.High);
+    }
+    std::printf("%-40s %6s %7s   %s\n", "Numora.exe against", "ratio", "paired", "target");
+    for (int floor = 1; floor < kPrograms; ++floor) {
+        const TProgram& against = programs[floor];
+        const double ratio =
+            against.Stats.Median > 0 ? programs[0].Stats.Median / against.Stats.Median : 0;
+        std::printf("%-40s %6.2f %7.2f", floor == 1 ? "  the hand-written main window (floor)"
+                                                    : "  the bare Win32 window",
+                    ratio, PairedRatio(programs[0], against));
+        if (floor == 1) {
+            std::printf("   <= %.2f  %s", kTarget, ratio <= kTarget ? "met" : "missed");
+        }
+        std::printf("\n");
+    }
+    std::printf("%-40s %6.2f %7.2f\n", "the main window against the bare window",
+                programs[2].Stats.Median > 0 ? programs[1].Stats.Median / programs[2].Stats.Median
+                                             : 0,
+                PairedRatio(programs[1], programs[2]));
     std::printf("Numora.exe (PE32+) file size: %ld bytes (limit 700000)\n", FileSize(numora));
     if (lost > 0) {
-        std::printf("%zu of %d starts mapped no window and were left out\n", lost, 2 * runs);
+        std::printf("%zu of %d starts mapped no window and were left out\n", lost,
+                    kPrograms * runs);
     }
-    return numoraTimes.empty() || bareTimes.empty() ? 1 : 0;
+    return complete ? 0 : 1;
 }
