@@ -10,7 +10,7 @@ WINDOWS_BUILD ?= build-windows
 PREFIX ?= $(HOME)/.local
 
 .PHONY: all deps configure build run test bench verify clean windows test-windows package \
-	install package-test
+	install package-test pictures
 
 all: build
 
@@ -69,6 +69,11 @@ install: build
 package-test: deps
 	@tools/install-deps.sh --package
 	@tests/package/package-test.sh build-package
+
+# The README's pictures, docs/pictures/, from the UI tests' screenshots on
+# both systems.
+pictures: build windows
+	@tools/pictures.sh $(BUILD) $(WINDOWS_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(WINDOWS_BUILD) $(WINDOWS_BUILD)-e2e build-package
