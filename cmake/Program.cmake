@@ -23,12 +23,30 @@ if(NUMORA_BACKEND STREQUAL "fltk")
   find_package(X11 REQUIRED)
   find_library(FONTCONFIG_LIBRARY fontconfig REQUIRED)
   add_library(vcl STATIC ${VCL_SOURCES}
-    vcl/fltk/ComCtrls.cpp
-    vcl/fltk/Controls.cpp
-    vcl/fltk/ExtCtrls.cpp
-    vcl/fltk/Forms.cpp
-    vcl/fltk/StdCtrls.cpp
-    vcl/fltk/Support.cpp
+    vcl/fltk/Application.cpp
+    vcl/fltk/Bevel.cpp
+    vcl/fltk/Button.cpp
+    vcl/fltk/CheckBox.cpp
+    vcl/fltk/Clipboard.cpp
+    vcl/fltk/Colors.cpp
+    vcl/fltk/Edit.cpp
+    vcl/fltk/EventLoop.cpp
+    vcl/fltk/Fonts.cpp
+    vcl/fltk/Form.cpp
+    vcl/fltk/FormWindow.cpp
+    vcl/fltk/FrameHints.cpp
+    vcl/fltk/GroupBox.cpp
+    vcl/fltk/Image.cpp
+    vcl/fltk/Keys.cpp
+    vcl/fltk/Label.cpp
+    vcl/fltk/Lines.cpp
+    vcl/fltk/PageControl.cpp
+    vcl/fltk/Panel.cpp
+    vcl/fltk/PopupMenu.cpp
+    vcl/fltk/Screen.cpp
+    vcl/fltk/TabSheet.cpp
+    vcl/fltk/Widget.cpp
+    vcl/fltk/XProperties.cpp
   )
   target_include_directories(vcl SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
   target_link_libraries(vcl PRIVATE ${FLTK_BASE_LIBRARY} ${FONTCONFIG_LIBRARY} ${X11_LIBRARIES})
@@ -57,6 +75,10 @@ if(WIN32)
 else()
   add_executable(Numora.exe app/main.cpp vcl/fltk/EntryPoint.cpp)
   target_link_libraries(Numora.exe PRIVATE numora_program)
+  # A build without debug information carries no symbol table either, as
+  # the packaged program does not: the program file must stay under
+  # 700,000 bytes, and the kinds' interfaces' tables take their room.
+  target_link_options(Numora.exe PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 endif()
 
 # The program file must stay under 700,000 bytes for the personalised copy.

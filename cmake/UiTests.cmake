@@ -12,7 +12,16 @@ target_link_libraries(numora_test_display PUBLIC GTest::gtest ${X11_LIBRARIES})
 
 # The test driver of the backend: real X input through XTest, an input
 # marker, work run on the GUI thread. Linked into the tests only.
-add_library(numora_test_driver STATIC vcl/fltk/testing/XTestDriver.cpp tests/driver/GuiWork.cpp)
+add_library(numora_test_driver STATIC
+  vcl/fltk/testing/ErrorBoxView.cpp
+  vcl/fltk/testing/FormWindows.cpp
+  vcl/fltk/testing/InputMarker.cpp
+  vcl/fltk/testing/Screenshot.cpp
+  vcl/fltk/testing/XInput.cpp
+  vcl/fltk/testing/XTestDriver.cpp
+  vcl/fltk/testing/XWindows.cpp
+  tests/driver/GuiWork.cpp
+  tests/support/PngWriter.cpp)
 target_include_directories(numora_test_driver PRIVATE ${CMAKE_SOURCE_DIR})
 target_include_directories(numora_test_driver SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
 target_link_libraries(numora_test_driver PUBLIC vcl PRIVATE ${FLTK_BASE_LIBRARY} ${XTST_LIBRARY}
