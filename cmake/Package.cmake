@@ -174,6 +174,9 @@ permanent by writing a personalised copy of itself.]])
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   set(CPACK_OUTPUT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackDebConfig.cmake)
+  # CPack would build everything (the tests too) before installing; the
+  # package target depends on what it installs instead.
+  set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
   set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/deb)
   include(CPack)
   set(NUMORA_DEB ${CMAKE_BINARY_DIR}/numora_${PROJECT_VERSION}_amd64.deb)

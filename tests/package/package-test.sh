@@ -14,14 +14,14 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/numora-package-test.XXXXXX)
-build=${1:-$work/build}
+build=$(realpath -m "${1:-$work/build}")
 pids=()
 installed_by_us=0
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  if [ "$installed_by_us" = 1 ]; then
+  if [ "$installed_by_us" = 1 ] && dpkg-query -W -f='${Status}' numora 2>/dev/null | grep -q installed; then
     echo "taking the test's numora package away again" >&2
     $sudo apt-get remove -y -q numora >/dev/null 2>&1 || true
   fi
