@@ -1,11 +1,30 @@
 # The class library on the Win32 API and the common controls: every rule in
-# vcl/*.cpp, the translation to windows in vcl/win32/.
+# vcl/*.cpp, the translation to windows in vcl/win32/, one file a control
+# kind or a concern.
 add_library(vcl STATIC ${VCL_SOURCES}
-  vcl/win32/ComCtrls.cpp
-  vcl/win32/ExtCtrls.cpp
-  vcl/win32/Forms.cpp
-  vcl/win32/StdCtrls.cpp
-  vcl/win32/Support.cpp
+  vcl/win32/ApplicationWindow.cpp
+  vcl/win32/Bevel.cpp
+  vcl/win32/Button.cpp
+  vcl/win32/CheckBox.cpp
+  vcl/win32/Edit.cpp
+  vcl/win32/ErrorBox.cpp
+  vcl/win32/EventLoop.cpp
+  vcl/win32/Form.cpp
+  vcl/win32/Gdi.cpp
+  vcl/win32/GroupBox.cpp
+  vcl/win32/Icons.cpp
+  vcl/win32/Image.cpp
+  vcl/win32/Keys.cpp
+  vcl/win32/Label.cpp
+  vcl/win32/PageControl.cpp
+  vcl/win32/Pane.cpp
+  vcl/win32/Panel.cpp
+  vcl/win32/PopupMenu.cpp
+  vcl/win32/Screen.cpp
+  vcl/win32/TabSheet.cpp
+  vcl/win32/Utf16.cpp
+  vcl/win32/Widget.cpp
+  vcl/win32/WindowProc.cpp
 )
 # Only the wide Win32 calls: text is UTF-8 in the library, UTF-16 below.
 # Public, so the program and the test driver that include <windows.h> on

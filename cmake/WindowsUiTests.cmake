@@ -7,7 +7,14 @@ if(NOT EXISTS ${CMAKE_SOURCE_DIR}/vcl/win32/testing/Win32TestDriver.cpp)
   message(STATUS "No Win32 test driver yet: the UI tests are not built for Windows")
   return()
 endif()
-add_library(numora_test_driver STATIC vcl/win32/testing/Win32TestDriver.cpp tests/driver/GuiWork.cpp
+add_library(numora_test_driver STATIC
+  vcl/win32/testing/ClipboardOwner.cpp
+  vcl/win32/testing/Input.cpp
+  vcl/win32/testing/InputMarker.cpp
+  vcl/win32/testing/ProgramWindows.cpp
+  vcl/win32/testing/ScreenGrab.cpp
+  vcl/win32/testing/Win32TestDriver.cpp
+  tests/driver/GuiWork.cpp
   tests/support/PngWriter.cpp)
 target_include_directories(numora_test_driver PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(numora_test_driver PUBLIC vcl PRIVATE user32 gdi32)

@@ -192,16 +192,28 @@ TEST(PngWriterTest, WritesTheEncodedBytesToAUtf8Path) {
         ("numora-png-" +
          std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(folder);
-    const std::string path = folder.string() + "/B\xC3\xA4ume.png"; // "Bäume", UTF-8
+    const std::u8string folderName = folder.u8string();
+    const std::string path =
+        std::string(folderName.begin(), folderName.end()) + "/B\xC3\xA4ume.png"; // "Bäume"
     const std::vector<std::uint32_t> pixels = Pattern(5, 3, 0);
 
     ASSERT_TRUE(WritePng(path, 5, 3, pixels));
-    std::ifstream file(std::filesystem::path(std::u8string(path.begin(), path.end())),
-                       std::ios::binary);
-    ASSERT_TRUE(file) << "no file under the UTF-8 name";
-    std::vector<unsigned char> written((std::istreambuf_iterator<char>(file)),
-                                       std::istreambuf_iterator<char>());
+    std::vector<unsigned char> written;
+    {
+        std::ifstream file(std::filesystem::path(std::u8string(path.begin(), path.end())),
+                           std::ios::binary);
+        ASSERT_TRUE(file) << "no file under the UTF-8 name";
+        written.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
     EXPECT_EQ(written, EncodePng(5, 3, pixels));
+    // The one file in the folder has the name as written, not its bytes
+    // read in some other code page.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::u8string name = entry.path().filename().u8string();
+        names.emplace_back(name.begin(), name.end());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"B\xC3\xA4ume.png"});
 
     EXPECT_FALSE(WritePng(path, 4, 3, pixels)) << "pixels that do not match the size";
     EXPECT_FALSE(WritePng((folder / "missing" / "x.png").string(), 5, 3, pixels));

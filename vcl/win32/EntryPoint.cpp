@@ -5,17 +5,20 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <exception>
 
-// Every exception is caught at its event or around the loop, so the
-// runtime's own last-resort handler, which prints the demangled type name
-// to a console this program does not have, would only add 37 KB of
-// demangler to a file that must stay small.
-namespace __gnu_cxx {
-void __verbose_terminate_handler() {
+namespace {
+
+// Every exception is caught at its event or around the loop; one that is
+// not would have nowhere to be shown (the program has no console), so the
+// last resort ends the program at once.
+[[noreturn]] void EndOnUncaughtException() {
     std::abort();
 }
-} // namespace __gnu_cxx
+
+} // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    std::set_terminate(EndOnUncaughtException);
     return ProgramMain();
 }

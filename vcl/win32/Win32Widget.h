@@ -1,8 +1,8 @@
-// The Win32 side of a control and the glue its windows share. Only files in
-// vcl/win32/ include this.
+// The Win32 backend's own header: the widget base every kind's window is
+// made from, and the glue the windows share. Only files in vcl/win32/ (and
+// the Win32 test driver) include it.
 #pragma once
 
-#include "vcl/Controls.h"
 #include "vcl/Native.h"
 
 // windows.h first: the common controls' header needs its types.
@@ -13,37 +13,48 @@
 #include <string>
 #include <vector>
 
-class TForm;
+// Window classes of the backend's own windows. The test driver finds the
+// program's application window by its class.
+inline constexpr const wchar_t* kApplicationClass = L"NumoraApplication";
+inline constexpr const wchar_t* kFormClass = L"NumoraForm";
+inline constexpr const wchar_t* kPaneClass = L"NumoraPane";
 
-// Every window the backend makes is subclassed with one procedure that
-// passes what the user did up to the library, so a widget only says what
-// its kind does with a message.
+// Private messages.
+inline constexpr UINT kWakeMessage = WM_APP + 1;
+inline constexpr UINT kActivatedMessage = WM_APP + 2;
+// To the application window: wParam a void(*)(void*) to run on the GUI
+// thread, lParam its argument.
+inline constexpr UINT kRunMessage = WM_APP + 3;
+
+class TWin32PageControl;
+
+// Every window the backend makes is subclassed with one procedure
+// (WindowProc.cpp) that passes messages to its widget, so a widget only says
+// what its kind does with a message.
 //
 // The window is made only when it is needed: when its form first shows or
 // something asks for a handle. Under Wine every window costs a dozen server
 // round trips, and the dialogs' hidden windows made start-up four times
 // slower. Until then the widget keeps what it is told and hands it all to
 // the window when it is made; its children are made with it.
-class TWin32Widget : public TNativeWidget {
+class TWin32Widget : public virtual TNativeControl {
   public:
-    TWin32Widget(TControl* control, const wchar_t* className, DWORD style, DWORD exStyle = 0);
+    TWin32Widget(const wchar_t* className, DWORD style, DWORD exStyle,
+                 TNativeFocusEvents* focusEvents);
     ~TWin32Widget() override;
-    // Null until the window is made.
+    // Null until the window is made; never a failed window's.
     HWND Handle = nullptr;
-    // Makes the window (its parent's first) if it is not there yet.
+    // Makes the window (its parent's first) if it is not there yet; throws
+    // an Exception when the system cannot make it.
     HWND Realize();
 
-    void SetParent(TNativeWidget* parent) override;
     void SetBounds(int left, int top, int width, int height) override;
-    void SetVisible(bool visible) override;
     void SetEnabled(bool enabled) override;
-    void SetText(const std::string& text) override;
     void SetFont(const TFont& font) override;
     void SetColor(TColor color) override;
     void Invalidate() override;
     void PaintNow() override;
-    void Focus() override;
-    bool HasFocus() const override;
+    // A child's outer top-left corner; a form says otherwise.
     TPoint ScreenOrigin() const override;
 
     // The window children's windows are put into.
@@ -55,6 +66,13 @@ class TWin32Widget : public TNativeWidget {
     virtual LRESULT Notify(const NMHDR& header) {
         (void)header;
         return 0;
+    }
+    // A key pressed while a window of this form has the focus, before any
+    // control sees it: true when the key is used up. Forms only.
+    virtual bool FormKey(WORD key, TShiftState shift) {
+        (void)key;
+        (void)shift;
+        return false;
     }
     // A key pressed while this window has the focus, before it is translated
     // into characters: true when the key is used up.
@@ -79,6 +97,19 @@ class TWin32Widget : public TNativeWidget {
   protected:
     // Hands the kind's own kept state to the window just made.
     virtual void Realized() {}
+    // Whether the window takes input: a form also asks whether a modal one
+    // is above it.
+    virtual bool WindowEnabled() const { return enabled_; }
+    void ApplyEnabled();
+    // For the kinds that are children: the parent (nullptr: none) and
+    // whether the window shows.
+    void MoveToParent(TNativeControl* parent);
+    void ShowWindowIf(bool visible);
+    // For the kinds that take the focus.
+    void FocusWindow();
+    bool WindowHasFocus() const;
+    // Text of the window, kept for the window to come.
+    void SetWidgetText(const std::wstring& text);
     // Kept until the window is made; a form's position is CW_USEDEFAULT.
     DWORD Style;
     DWORD ExStyle;
@@ -91,59 +122,95 @@ class TWin32Widget : public TNativeWidget {
   private:
     void Create(HWND parent);
     const wchar_t* className_;
+    TNativeFocusEvents* focusEvents_;
     bool enabled_ = true;
     TWin32Widget* parent_ = nullptr;
     // In the order they were given this parent.
     std::vector<TWin32Widget*> children_;
 };
 
+// A window that paints itself: the panel, the image, the bevel and the tab
+// sheet. It fills its background in its colour and draws over it.
+class TWin32Pane : public TWin32Widget {
+  public:
+    TWin32Pane(DWORD style, DWORD exStyle);
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+  protected:
+    virtual void Paint(HDC dc) { (void)dc; }
+};
+
+// A page of a page control: shows only while it is its control's page on
+// show and visible itself.
+class TWin32TabSheet : public TWin32Pane, public TNativeTabSheet {
+  public:
+    TWin32TabSheet();
+    ~TWin32TabSheet() override;
+    void SetParent(TNativeControl* parent) override { MoveToParent(parent); }
+    void SetVisible(bool visible) override;
+    void SetShown(bool shown);
+    // The page control the sheet is a page of, told when it is added.
+    TWin32PageControl* Tabs = nullptr;
+
+  private:
+    bool visible_ = true;
+    bool shown_ = false;
+};
+// Takes sheet out of the pages of tabs, as the sheet goes.
+void ForgetPage(TWin32PageControl* tabs, TWin32TabSheet* sheet);
+
 // The widget behind a window of ours, or nullptr.
 TWin32Widget* WidgetOf(HWND window);
+// The widget behind a native control of this backend.
+TWin32Widget* WidgetOf(TNativeControl* control);
+// Puts widget's procedure in front of window's own; ForgetWindow drops the
+// window from the table of widgets.
+void Subclass(HWND window, TWin32Widget* widget);
+void ForgetWindow(HWND window);
+// Holds an exception thrown inside a window procedure, which must not
+// cross DispatchMessage; RethrowPending throws it once that has returned.
+void HoldPendingError();
+void RethrowPending();
 
 // The hidden application window: owner of every form (it carries the
 // taskbar button) and the parent of controls not placed yet.
 HWND ApplicationWindow();
+// The application window if it is made already, from any thread.
+HWND MadeApplicationWindow();
 HINSTANCE Instance();
+// The form window that was active last, for the taskbar's activation.
+void NoteActiveForm(HWND form);
+// A window of ours is going: the application window forgets it.
+void ForgetActiveForm(HWND form);
+// Makes a window or throws an Exception saying which could not be made.
+HWND MakeWindow(DWORD exStyle, const wchar_t* className, const wchar_t* text, DWORD style, int left,
+                int top, int width, int height, HWND parent);
+
+// Form windows take the program icon, now and whenever it changes.
+void AddIconWindow(HWND window);
+void RemoveIconWindow(HWND window);
 
 std::wstring Widen(const std::string& text);
 std::string Narrow(const std::wstring& text);
+
 COLORREF ToColorRef(TColor color);
 HBRUSH BrushOf(TColor color);
 HFONT FontOf(const TFont& font);
+// Draws lines, both end points included.
+void DrawLines(HDC dc, const std::vector<TNativeLine>& lines);
+
+// The application window took a wake-up: the next Wake posts another.
+void WakeArrived();
+
+// Shows a popup menu owned by owner at screen x, y and waits: the item
+// picked, or -1.
+int ShowPopupMenu(HWND owner, const std::vector<TNativeMenuItem>& items, const TFont& font, int x,
+                  int y);
+// WM_MEASUREITEM, WM_DRAWITEM and WM_MENUCHAR for the menu showing, sent to
+// its owner: true when result is the answer.
+bool MenuItemMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
 TShiftState CurrentShift();
-
-// Window classes of the backend's own windows.
-extern const wchar_t* const kFormClass;
-extern const wchar_t* const kPaneClass;
-
-// Makes a window of class with style under the application window.
-HWND MakeChildWindow(const wchar_t* className, DWORD style, DWORD exStyle = 0);
-
-// Turns windows off while a modal form or the error box is up; gives back
-// the ones it turned off.
-std::vector<HWND> DisableOtherForms(HWND except);
-void EnableForms(const std::vector<HWND>& windows);
-
-// The form window that was active last, for the taskbar's activation.
-void NoteActiveForm(HWND form);
-// Puts the program icon on a window.
-void ApplyApplicationIcon(HWND window);
-
-// Widgets of each kind.
-TWin32Widget* CreateWin32Form(TControl* control);
-TWin32Widget* CreateWin32Edit(TControl* control);
-TWin32Widget* CreateWin32Button(TControl* control);
-TWin32Widget* CreateWin32CheckBox(TControl* control);
-TWin32Widget* CreateWin32Label(TControl* control);
-TWin32Widget* CreateWin32GroupBox(TControl* control);
-TWin32Widget* CreateWin32Panel(TControl* control);
-TWin32Widget* CreateWin32Image(TControl* control);
-TWin32Widget* CreateWin32Bevel(TControl* control);
-TWin32Widget* CreateWin32PageControl(TControl* control);
-TWin32Widget* CreateWin32TabSheet(TControl* control);
-
-// Private messages.
-inline constexpr UINT kWakeMessage = WM_APP + 1;
-inline constexpr UINT kActivatedMessage = WM_APP + 2;
-// wParam: a void(*)(void*) to run on the GUI thread, lParam its argument.
-inline constexpr UINT kRunMessage = WM_APP + 3;
+// Gives a key to its form and then to the focused control before
+// TranslateMessage makes characters of it: true when it was used up.
+bool PreTranslateKey(const MSG& message);

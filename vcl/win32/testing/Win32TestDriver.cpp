@@ -8,230 +8,16 @@
 
 #include "tests/driver/GuiWork.h"
 #include "tests/support/PngWriter.h"
-
 #include "vcl/Forms.h"
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/win32/testing/Win32Testing.h"
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <map>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <memory>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// ---------------------------------------------------------------------------
-// The input marker: VK_F24, which nothing uses, with its serial number in
-// the event's extra information. The hook sees every message the GUI thread
-// takes from its queue, in whichever loop, and hides the marker from the
-// program.
-
-std::atomic<ULONG_PTR> lastInputMarker{0};
-constexpr ULONG_PTR kMarkerTag = 0x4E4D0000u; // "NM": ours, not a user's F24
-
-LRESULT CALLBACK WatchInputMarkers(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && wParam == PM_REMOVE) {
-        auto* message = reinterpret_cast<MSG*>(lParam);
-        if ((message->message == WM_KEYDOWN || message->message == WM_KEYUP) &&
-            message->wParam == VK_F24) {
-            const auto extra = static_cast<ULONG_PTR>(GetMessageExtraInfo());
-            if ((extra & 0xFFFF0000u) == kMarkerTag) {
-                if (message->message == WM_KEYUP) {
-                    lastInputMarker = extra & 0xFFFFu;
-                }
-                message->message = WM_NULL;
-            }
-        }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-// ---------------------------------------------------------------------------
-// Keys by X keysym name.
-
-struct TNamedKey {
-    const char* Name;
-    WORD Key;
-    bool Extended;
-};
-
-constexpr TNamedKey kNamedKeys[] = {
-    {"Return", VK_RETURN, false},  {"KP_Enter", VK_RETURN, true},
-    {"Tab", VK_TAB, false},        {"Escape", VK_ESCAPE, false},
-    {"BackSpace", VK_BACK, false}, {"space", VK_SPACE, false},
-    {"Delete", VK_DELETE, true},   {"Insert", VK_INSERT, true},
-    {"Home", VK_HOME, true},       {"End", VK_END, true},
-    {"Prior", VK_PRIOR, true},     {"Page_Up", VK_PRIOR, true},
-    {"Next", VK_NEXT, true},       {"Page_Down", VK_NEXT, true},
-    {"Left", VK_LEFT, true},       {"Right", VK_RIGHT, true},
-    {"Up", VK_UP, true},           {"Down", VK_DOWN, true},
-    {"Shift_L", VK_SHIFT, false},  {"Control_L", VK_CONTROL, false},
-    {"Alt_L", VK_MENU, false},     {"Menu", VK_APPS, true},
-};
-
-INPUT KeyInput(WORD key, bool press, bool extended, ULONG_PTR extra = 0) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = (press ? 0 : KEYEVENTF_KEYUP) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
-    input.ki.dwExtraInfo = extra;
-    return input;
-}
-
-INPUT UnicodeInput(char c, bool press) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wScan = static_cast<WORD>(static_cast<unsigned char>(c));
-    input.ki.dwFlags = KEYEVENTF_UNICODE | (press ? 0 : KEYEVENTF_KEYUP);
-    return input;
-}
-
-// A key and the modifiers it needs, as VkKeyScan says: false when the
-// keyboard has no key for the character.
-bool KeyForChar(char c, WORD& key, bool& shift) {
-    const SHORT scan = VkKeyScanW(static_cast<WCHAR>(static_cast<unsigned char>(c)));
-    if (scan == -1 || (HIBYTE(scan) & ~1) != 0) {
-        return false;
-    }
-    key = LOBYTE(scan);
-    shift = (HIBYTE(scan) & 1) != 0;
-    return true;
-}
-
-// ---------------------------------------------------------------------------
-// Windows of this process.
-
-HWND FindApplicationWindow() {
-    struct TSearch {
-        HWND Found = nullptr;
-    } search;
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (process == GetCurrentProcessId() && std::wcscmp(name, L"NumoraApplication") == 0) {
-                reinterpret_cast<TSearch*>(data)->Found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
-}
-
-bool IsOurs(HWND window) {
-    DWORD process = 0;
-    return window && GetWindowThreadProcessId(window, &process) && process == GetCurrentProcessId();
-}
-
-// The system's message box of the calling thread, when one is up.
-HWND ThreadMessageBox() {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-            wchar_t name[16] = {};
-            GetClassNameW(window, name, 16);
-            if (std::wcscmp(name, L"#32770") == 0 && IsWindowVisible(window)) {
-                *reinterpret_cast<HWND*>(data) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-// The screen's pixels as 0x00RRGGBB, top row first.
-std::vector<std::uint32_t> GrabScreen(int width, int height) {
-    std::vector<std::uint32_t> pixels;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap && bits) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        if (BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY)) {
-            GdiFlush();
-            // A 32-bit DIB holds blue, green, red, unused: 0x00RRGGBB read
-            // as one little-endian word.
-            const auto* xrgb = static_cast<const std::uint32_t*>(bits);
-            pixels.assign(xrgb, xrgb + static_cast<std::size_t>(width) * height);
-        }
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
-// ---------------------------------------------------------------------------
-// The clipboard as another program holds it: a window of its own on a
-// thread of its own that answers the clipboard's messages.
-
-class TClipboardOwner {
-  public:
-    TClipboardOwner() {
-        thread_ = std::thread([this] {
-            HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                          GetModuleHandleW(nullptr), nullptr);
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                window_ = window;
-                threadId_ = GetCurrentThreadId();
-                ready_ = true;
-            }
-            started_.notify_all();
-            MSG message;
-            while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-                DispatchMessageW(&message);
-            }
-            DestroyWindow(window);
-        });
-        std::unique_lock<std::mutex> lock(mutex_);
-        started_.wait(lock, [this] { return ready_; });
-    }
-    ~TClipboardOwner() {
-        PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
-        thread_.join();
-    }
-    HWND Window() const { return window_; }
-
-  private:
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable started_;
-    bool ready_ = false;
-    HWND window_ = nullptr;
-    DWORD threadId_ = 0;
-};
-
-// ---------------------------------------------------------------------------
 
 class TWin32TestDriver : public TTestDriver {
   public:
@@ -266,7 +52,7 @@ class TWin32TestDriver : public TTestDriver {
     void MovePointer(int x, int y) override {
         pointerX_ = x;
         pointerY_ = y;
-        SendMouse(0);
+        SendMouseAt(pointerX_, pointerY_, 0);
         lastPointerMove_ = Clock::now();
     }
 
@@ -285,7 +71,7 @@ class TWin32TestDriver : public TTestDriver {
         default:
             return;
         }
-        SendMouse(flags);
+        SendMouseAt(pointerX_, pointerY_, flags);
     }
 
     bool Key(const std::string& keyName, const std::string& modifiers) override {
@@ -353,28 +139,7 @@ class TWin32TestDriver : public TTestDriver {
         if (!clipboard_) {
             clipboard_ = std::make_unique<TClipboardOwner>();
         }
-        std::wstring wide = Widen(text);
-        // Another program may hold the clipboard open for a moment.
-        bool opened = false;
-        for (int i = 0; i < 50 && !(opened = OpenClipboard(clipboard_->Window())); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (!opened) {
-            return false;
-        }
-        bool good = false;
-        if (EmptyClipboard()) {
-            const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
-            if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-                std::memcpy(GlobalLock(memory), wide.c_str(), bytes);
-                GlobalUnlock(memory);
-                good = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-                if (!good) {
-                    GlobalFree(memory);
-                }
-            }
-        }
-        return CloseClipboard() && good;
+        return clipboard_->Put(Widen(text));
     }
 
     void SendCloseRequest(TForm* form) override {
@@ -450,7 +215,7 @@ class TWin32TestDriver : public TTestDriver {
                                   KeyInput(VK_F24, false, false, kMarkerTag | serial)};
         Send(inputs);
         auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (lastInputMarker != serial) {
+        while (LastInputMarker() != serial) {
             if (ended_) {
                 return true;
             }
@@ -535,11 +300,7 @@ class TWin32TestDriver : public TTestDriver {
 
     HWND FormWindow(TForm* form) {
         HWND window = nullptr;
-        RunOnGuiThread([&] {
-            if (form->Native()) {
-                window = static_cast<TWin32Widget*>(form->Native())->Handle;
-            }
-        });
+        RunOnGuiThread([&] { window = WidgetOf(form->NativeForm())->Handle; });
         return window;
     }
 
@@ -564,31 +325,6 @@ class TWin32TestDriver : public TTestDriver {
         return hook_ != nullptr;
     }
 
-    bool KeyForName(const std::string& name, WORD& key, bool& extended, bool& shift) {
-        shift = false;
-        extended = false;
-        for (const TNamedKey& named : kNamedKeys) {
-            if (name == named.Name) {
-                key = named.Key;
-                extended = named.Extended;
-                return true;
-            }
-        }
-        if (name.size() >= 2 && name[0] == 'F' &&
-            name.find_first_not_of("0123456789", 1) == std::string::npos) {
-            const int number = std::stoi(name.substr(1));
-            if (number >= 1 && number <= 24) {
-                key = static_cast<WORD>(VK_F1 + number - 1);
-                return true;
-            }
-            return false;
-        }
-        if (name.size() == 1) {
-            return KeyForChar(name[0], key, shift);
-        }
-        return false;
-    }
-
     // Wine's X driver takes the modifier state from the X server when a
     // window maps or the pointer enters one, which undoes a Shift sent just
     // before: keys wait until that has passed.
@@ -603,25 +339,6 @@ class TWin32TestDriver : public TTestDriver {
         auto since = Clock::now() - lastPointerMove_;
         if (since < kSettle) {
             std::this_thread::sleep_for(kSettle - since);
-        }
-    }
-
-    void SendMouse(DWORD buttonFlags) {
-        const int width = std::max(1, GetSystemMetrics(SM_CXSCREEN));
-        const int height = std::max(1, GetSystemMetrics(SM_CYSCREEN));
-        // Every event carries its own position: one without lands wherever
-        // the system last put the pointer, which under Wine can differ.
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = (pointerX_ * 65536 + 32768) / width;
-        input.mi.dy = (pointerY_ * 65536 + 32768) / height;
-        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttonFlags;
-        SendInput(1, &input, sizeof input);
-    }
-
-    static void Send(std::vector<INPUT>& inputs) {
-        if (!inputs.empty()) {
-            SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
         }
     }
 

@@ -1,20 +1,23 @@
 // Form windows: top-level windows owned by the application window.
-#include "vcl/Forms.h"
+#include "vcl/Placement.h"
 #include "vcl/win32/Win32Widget.h"
 
 namespace {
 
-class TWin32Form : public TWin32Widget {
+class TWin32Form : public TWin32Widget, public TNativeForm {
   public:
-    explicit TWin32Form(TForm* form)
-        : TWin32Widget(form, kFormClass, kDefaultStyle, WS_EX_CONTROLPARENT), form_(form) {
+    explicit TWin32Form(TNativeFormEvents& events)
+        : TWin32Widget(kFormClass, kDefaultStyle, WS_EX_CONTROLPARENT, nullptr), events_(events) {
         Left = Top = CW_USEDEFAULT;
         Width = Height = 100;
+        Visible = false;
     }
 
-    // Forms show and hide by ShowForm and HideForm only.
-    void SetVisible(bool) override {}
-    void SetParent(TNativeWidget*) override {}
+    ~TWin32Form() override {
+        if (Handle) {
+            RemoveIconWindow(Handle);
+        }
+    }
 
     void SetBounds(int, int, int width, int height) override {
         // Width and height are the client area's; the position is given
@@ -26,17 +29,21 @@ class TWin32Form : public TWin32Widget {
 
     TPoint ScreenOrigin() const override {
         POINT origin{0, 0};
-        ClientToScreen(const_cast<TWin32Form*>(this)->Realize(), &origin);
+        if (HWND window = const_cast<TWin32Form*>(this)->Realize()) {
+            ClientToScreen(window, &origin);
+        }
         return {origin.x, origin.y};
     }
+
+    void SetCaption(const std::string& caption) override { SetWidgetText(Widen(caption)); }
 
     void SetFrame(const TNativeFrame& frame) override {
         DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
         DWORD exStyle = WS_EX_CONTROLPARENT;
-        if (frame.Sizeable) {
+        if (frame.Resizable) {
             style |= WS_THICKFRAME;
         }
-        if (frame.SystemMenu) {
+        if (frame.CloseBox) {
             style |= WS_SYSMENU;
         }
         if (frame.Minimize) {
@@ -48,6 +55,7 @@ class TWin32Form : public TWin32Widget {
         if (frame.Dialog) {
             exStyle |= WS_EX_DLGMODALFRAME;
         }
+        main_ = frame.Main;
         Style = style;
         ExStyle = exStyle;
         if (Handle) {
@@ -57,7 +65,7 @@ class TWin32Form : public TWin32Widget {
         Resize(SWP_FRAMECHANGED);
     }
 
-    void ShowForm(const TNativePlacement& placement) override {
+    void Show(const TNativePlacement& placement) override {
         if (placement.Place) {
             // Left and Top are the outer window's, as the system counts them.
             RECT frame = FrameRect();
@@ -81,55 +89,44 @@ class TWin32Form : public TWin32Widget {
             }
         }
         Realize();
+        Visible = true;
         ShowWindow(Handle, SW_SHOW);
         SetForegroundWindow(Handle);
     }
 
-    void HideForm() override {
-        // The owner windows come back on before the dialog goes, or the
-        // system gives the activation to some other program's window.
-        EnableForms(disabled_);
-        disabled_.clear();
+    void Hide() override {
+        Visible = false;
         if (Handle) {
             ShowWindow(Handle, SW_HIDE);
         }
     }
 
-    void SetModal(bool modal) override {
-        if (modal) {
-            disabled_ = DisableOtherForms(Handle);
-        } else {
-            EnableForms(disabled_);
-            disabled_.clear();
-        }
+    // Windows keeps no modal state of its own for a window: a dialog is
+    // modal by its owners taking no input, which SetAcceptsInput says.
+    void SetModal(bool) override {}
+
+    void SetAcceptsInput(bool accepts) override {
+        acceptsInput_ = accepts;
+        ApplyEnabled();
     }
 
     bool IsMapped() const override { return Handle && IsWindowVisible(Handle); }
 
-    void Focus() override {
-        if (GetFocus() != Realize()) {
-            ::SetFocus(Handle);
-        }
-    }
+    bool FormKey(WORD key, TShiftState shift) override { return events_.NativeFormKey(key, shift); }
 
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
         switch (message) {
         case WM_CLOSE:
             handled = true;
-            form_->NativeCloseRequest();
+            events_.NativeCloseRequest();
             return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE) {
                 handled = true;
                 NoteActiveForm(Handle);
-                // The system would put the focus on the window itself: a
-                // toolkit keeps it on the control that had it.
-                // Only a remembered control: a first activation is the
-                // library's, which also selects the text.
-                TControl* control = form_->FocusTarget();
-                if (control && control == form_->ActiveControl() && control->Native()) {
-                    ::SetFocus(static_cast<TWin32Widget*>(control->Native())->Handle);
-                } else if (!HIWORD(wParam)) {
+                // The system would put the focus on the window itself: the
+                // library gives it back to the control that had it.
+                if (!events_.NativeRestoreFocus() && !HIWORD(wParam)) {
                     ::SetFocus(Handle);
                 }
                 // The library hears of it once whatever showed or hid a
@@ -142,13 +139,13 @@ class TWin32Form : public TWin32Widget {
             // activates the form again.
             if (HWND other = reinterpret_cast<HWND>(lParam);
                 !other || GetWindowThreadProcessId(other, nullptr) != GetCurrentThreadId()) {
-                form_->NativeDeactivated();
+                events_.NativeDeactivated();
             }
             break;
         case kActivatedMessage:
             handled = true;
             if (GetActiveWindow() == Handle) {
-                form_->NativeActivated();
+                events_.NativeActivated();
             }
             return 0;
         case WM_ERASEBKGND:
@@ -158,14 +155,13 @@ class TWin32Form : public TWin32Widget {
         case WM_PAINT: {
             handled = true;
             LRESULT result = CallDefault(message, wParam, lParam);
-            form_->NativePainted();
+            events_.NativePainted();
             return result;
         }
         case WM_SYSCOMMAND:
             // Minimising the main form minimises the application window,
             // which takes every form along, as the taskbar expects.
-            if ((wParam & 0xFFF0) == SC_MINIMIZE && Application &&
-                Application->MainForm() == form_) {
+            if ((wParam & 0xFFF0) == SC_MINIMIZE && main_) {
                 handled = true;
                 ShowWindow(ApplicationWindow(), SW_MINIMIZE);
                 return 0;
@@ -178,7 +174,8 @@ class TWin32Form : public TWin32Widget {
     }
 
   protected:
-    void Realized() override { ApplyApplicationIcon(Handle); }
+    void Realized() override { AddIconWindow(Handle); }
+    bool WindowEnabled() const override { return acceptsInput_ && TWin32Widget::WindowEnabled(); }
 
   private:
     static constexpr DWORD kDefaultStyle =
@@ -204,14 +201,19 @@ class TWin32Form : public TWin32Widget {
         }
     }
 
-    TForm* form_;
+    TNativeFormEvents& events_;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
-    std::vector<HWND> disabled_;
+    bool main_ = false;
+    bool acceptsInput_ = true;
 };
 
 } // namespace
 
-TWin32Widget* CreateWin32Form(TControl* control) {
-    return new TWin32Form(static_cast<TForm*>(control));
+namespace Native {
+
+TNativeForm* CreateForm(TNativeFormEvents& events) {
+    return new TWin32Form(events);
 }
+
+} // namespace Native

@@ -1,0 +1,196 @@
+// The edit box on the system's EDIT class.
+#include "vcl/win32/Win32Widget.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Byte offsets of the library against UTF-16 offsets of the edit control.
+int Utf16Offset(const std::string& text, int byteOffset) {
+    return static_cast<int>(
+        Widen(text.substr(0, static_cast<std::size_t>(std::max(0, byteOffset)))).size());
+}
+
+int ByteOffset(const std::wstring& text, int utf16Offset) {
+    return static_cast<int>(
+        Narrow(text.substr(0, static_cast<std::size_t>(std::max(0, utf16Offset)))).size());
+}
+
+class TWin32Edit : public TWin32Widget, public TNativeEdit {
+  public:
+    explicit TWin32Edit(TNativeEditEvents& events)
+        : TWin32Widget(L"EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                       WS_EX_CLIENTEDGE, &events),
+          events_(events) {}
+
+    void SetParent(TNativeControl* parent) override { MoveToParent(parent); }
+    void SetVisible(bool visible) override { ShowWindowIf(visible); }
+    void Focus() override { FocusWindow(); }
+    bool HasFocus() const override { return WindowHasFocus(); }
+
+    void SetText(const std::string& text) override {
+        SetWidgetText(Widen(text));
+        // As new text puts the box's caret at its start.
+        anchor_ = caret_ = 0;
+    }
+    std::string Text() const override { return Narrow(Handle ? WideText() : WindowText); }
+
+    void SetSelection(int anchor, int caret) override {
+        anchor_ = anchor;
+        caret_ = caret;
+        if (!Handle) {
+            return;
+        }
+        // The caret goes to the second position, whichever end that is.
+        const std::string text = Text();
+        SendMessageW(Handle, EM_SETSEL, static_cast<WPARAM>(Utf16Offset(text, anchor)),
+                     static_cast<LPARAM>(Utf16Offset(text, caret)));
+    }
+
+    void Selection(int& anchor, int& caret) const override {
+        if (!Handle) {
+            anchor = anchor_;
+            caret = caret_;
+            return;
+        }
+        DWORD first = 0;
+        DWORD last = 0;
+        SendMessageW(Handle, EM_GETSEL, reinterpret_cast<WPARAM>(&first),
+                     reinterpret_cast<LPARAM>(&last));
+        const std::wstring text = WideText();
+        const int start = ByteOffset(text, static_cast<int>(first));
+        const int end = ByteOffset(text, static_cast<int>(last));
+        const bool backwards = CaretAtStart(first, last, start, end);
+        anchor = backwards ? end : start;
+        caret = backwards ? start : end;
+    }
+
+    // Limits typing and pasting, not WM_SETTEXT; 0 lifts the limit.
+    void SetMaxLength(int maxLength) override {
+        maxLength_ = maxLength;
+        if (Handle) {
+            ApplyMaxLength();
+        }
+    }
+
+    // Acts on new typing and pasting only; the library rewrites the text
+    // already there.
+    void SetCase(TNativeCase mode) override {
+        Style &= ~static_cast<DWORD>(ES_UPPERCASE | ES_LOWERCASE);
+        DWORD flag = 0;
+        if (mode == TNativeCase::Upper) {
+            flag = ES_UPPERCASE;
+        } else if (mode == TNativeCase::Lower) {
+            flag = ES_LOWERCASE;
+        }
+        Style |= flag;
+        if (Handle) {
+            SetWindowLongPtrW(Handle, GWL_STYLE,
+                              (GetWindowLongPtrW(Handle, GWL_STYLE) &
+                               ~static_cast<LONG_PTR>(ES_UPPERCASE | ES_LOWERCASE)) |
+                                  flag);
+        }
+    }
+
+    // The EDIT class answers the right button, the context-menu key and
+    // Shift+F10 with its own menu, so the box reports no context menu.
+    bool HasPlatformContextMenu() const override { return true; }
+
+    bool CanUndo() const override { return Handle && SendMessageW(Handle, EM_CANUNDO, 0, 0) != 0; }
+    void Undo() override { Send(EM_UNDO); }
+    void CopySelection() override { Send(WM_COPY); }
+    void DeleteSelection() override { Send(WM_CLEAR); }
+    // Through the box's limit and case, as the EDIT class pastes.
+    void Paste() override { Send(WM_PASTE); }
+    bool ClipboardHasText() const override {
+        return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0;
+    }
+
+    int PopupMenu(const std::vector<TNativeMenuItem>& items, const TFont& font, int x,
+                  int y) override {
+        return ShowPopupMenu(Handle ? GetAncestor(Handle, GA_ROOT) : ApplicationWindow(), items,
+                             font, x, y);
+    }
+
+    bool KeyDown(WORD key, TShiftState shift) override {
+        return !events_.NativeKeyDown(key, shift);
+    }
+
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
+        if (message == WM_LBUTTONUP) {
+            handled = true;
+            LRESULT result = CallDefault(message, wParam, lParam);
+            // The box holds the mouse while the button is down, so the
+            // release may come from elsewhere.
+            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            RECT area{};
+            GetClientRect(Handle, &area);
+            if (PtInRect(&area, point)) {
+                events_.NativeClick();
+            }
+            return result;
+        }
+        return TWin32Widget::Message(message, wParam, lParam, handled);
+    }
+
+  protected:
+    void Realized() override {
+        if (maxLength_ >= 0) {
+            ApplyMaxLength();
+        }
+        if (anchor_ || caret_) {
+            SetSelection(anchor_, caret_);
+        }
+    }
+
+  private:
+    std::wstring WideText() const {
+        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Handle)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(
+            GetWindowTextW(Handle, text.data(), static_cast<int>(text.size()))));
+        return text;
+    }
+
+    void ApplyMaxLength() {
+        SendMessageW(Handle, EM_LIMITTEXT, static_cast<WPARAM>(std::max(0, maxLength_)), 0);
+    }
+
+    void Send(UINT message) {
+        if (Handle) {
+            SendMessageW(Handle, message, 0, 0);
+        }
+    }
+
+    // EM_GETSEL gives the ends in order. While the box has the focus its
+    // caret shows which end it is at; otherwise the selection set last says.
+    bool CaretAtStart(DWORD first, DWORD last, int start, int end) const {
+        if (first == last) {
+            return false;
+        }
+        POINT caret{};
+        if (GetFocus() == Handle && GetCaretPos(&caret)) {
+            // One line: the first end lies left of the other.
+            const LRESULT atFirst = SendMessageW(Handle, EM_POSFROMCHAR, first, 0);
+            return atFirst != -1 && std::abs(GET_X_LPARAM(atFirst) - caret.x) <= 1;
+        }
+        return anchor_ == end && caret_ == start;
+    }
+
+    TNativeEditEvents& events_;
+    int maxLength_ = -1;
+    int anchor_ = 0;
+    int caret_ = 0;
+};
+
+} // namespace
+
+namespace Native {
+
+TNativeEdit* CreateEdit(TNativeEditEvents& events) {
+    return new TWin32Edit(events);
+}
+
+} // namespace Native

@@ -1,0 +1,26 @@
+// Panes: windows of our own class that fill themselves in their colour and
+// draw over it.
+#include "vcl/win32/Win32Widget.h"
+
+TWin32Pane::TWin32Pane(DWORD style, DWORD exStyle)
+    : TWin32Widget(kPaneClass, WS_CHILD | style, exStyle, nullptr) {}
+
+LRESULT TWin32Pane::Message(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        handled = true;
+        EraseBackground(reinterpret_cast<HDC>(wParam));
+        return 1;
+    case WM_PAINT: {
+        handled = true;
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(Handle, &paint);
+        Paint(dc);
+        EndPaint(Handle, &paint);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return TWin32Widget::Message(message, wParam, lParam, handled);
+}
