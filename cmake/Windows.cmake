@@ -28,12 +28,13 @@ endfunction()
 
 # The entry point, the resources and the graphical-program link options.
 # -s: the program file must stay under 700,000 bytes for the personalised
-# copy, and unstripped it is not.
+# copy, and unstripped it is not; --gc-sections drops the runtime's code
+# nothing calls.
 function(numora_windows_program target)
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/app/main.cpp
                  ${CMAKE_SOURCE_DIR}/vcl/win32/EntryPoint.cpp)
   numora_windows_resources(${target})
-  target_link_options(${target} PRIVATE -mwindows -municode -s)
+  target_link_options(${target} PRIVATE -mwindows -municode -s -Wl,--gc-sections)
 endfunction()
 
 # The bench's floor: a bare Win32 window, same toolchain, same runtime.

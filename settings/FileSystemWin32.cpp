@@ -9,6 +9,17 @@
 
 namespace {
 
+// n in decimal digits. std::to_wstring would link the runtime's wide
+// printf, 10 KB the program file has no room for.
+std::wstring DecimalDigits(unsigned long n) {
+    std::wstring digits;
+    do {
+        digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + n % 10));
+        n /= 10;
+    } while (n != 0);
+    return digits;
+}
+
 std::wstring WidePath(const char* path) {
     const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
     if (length <= 0) {
@@ -120,8 +131,8 @@ bool ReplaceWithImage(const char* path, const unsigned char* image, std::size_t 
     std::wstring temporaryPath;
     TFileHandle file(INVALID_HANDLE_VALUE);
     for (unsigned attempt = 0; attempt < 100 && !file.IsOpen(); ++attempt) {
-        temporaryPath = widePath + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
-                        std::to_wstring(attempt) + L".tmp";
+        temporaryPath = widePath + L"." + DecimalDigits(GetCurrentProcessId()) + L"." +
+                        DecimalDigits(attempt) + L".tmp";
         // A new name only, never through a link that stands there.
         file.Handle = CreateFileW(temporaryPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);

@@ -93,10 +93,13 @@ class TNativeControl {
     virtual TPoint ScreenOrigin() const = 0;
 };
 
-// A control placed inside a form or another control. The kinds below take
-// these bases virtually, so that a backend's common widget class can
-// implement them once for every kind.
-class TNativeChild : public virtual TNativeControl {
+// A control placed inside a form or another control.
+//
+// The kinds derive from these bases in one line, never virtually: a virtual
+// base costs every kind a set of tables and thunks (about 3.5 KB a kind in
+// the Windows program file, which must stay small). A backend passes the
+// common operations to its own widget class with a few forwarding lines.
+class TNativeChild : public TNativeControl {
   public:
     // Moves the control into parent's client area; nullptr takes it out.
     // parent is a form, group box, panel, page control or tab sheet of the
@@ -105,8 +108,8 @@ class TNativeChild : public virtual TNativeControl {
     virtual void SetVisible(bool visible) = 0;
 };
 
-// A control that takes the keyboard focus.
-class TNativeFocusable : public virtual TNativeControl {
+// A child control that takes the keyboard focus.
+class TNativeFocusable : public TNativeChild {
   public:
     // Gives the control the keyboard focus, keeping an edit box's selection.
     virtual void Focus() = 0;
@@ -148,7 +151,7 @@ class TNativeFormEvents {
     ~TNativeFormEvents() = default;
 };
 
-class TNativeForm : public virtual TNativeControl {
+class TNativeForm : public TNativeControl {
   public:
     // The title bar's text.
     virtual void SetCaption(const std::string& caption) = 0;
@@ -182,7 +185,7 @@ class TNativeEditEvents : public TNativeFocusEvents {
     ~TNativeEditEvents() = default;
 };
 
-class TNativeEdit : public virtual TNativeChild, public virtual TNativeFocusable {
+class TNativeEdit : public TNativeFocusable {
   public:
     virtual void SetText(const std::string& text) = 0;
     virtual std::string Text() const = 0;
@@ -223,7 +226,7 @@ class TNativeButtonEvents : public TNativeFocusEvents {
     ~TNativeButtonEvents() = default;
 };
 
-class TNativeButton : public virtual TNativeChild, public virtual TNativeFocusable {
+class TNativeButton : public TNativeFocusable {
   public:
     // Shown as it stands: an ampersand is no mnemonic.
     virtual void SetCaption(const std::string& caption) = 0;
@@ -239,19 +242,19 @@ class TNativeCheckBoxEvents : public TNativeFocusEvents {
     ~TNativeCheckBoxEvents() = default;
 };
 
-class TNativeCheckBox : public virtual TNativeChild, public virtual TNativeFocusable {
+class TNativeCheckBox : public TNativeFocusable {
   public:
     virtual void SetCaption(const std::string& caption) = 0;
     virtual void SetChecked(bool checked) = 0;
 };
 
-class TNativeLabel : public virtual TNativeChild {
+class TNativeLabel : public TNativeChild {
   public:
     // The caption's lines, one under the other, drawn literally.
     virtual void SetLines(const std::vector<std::string>& lines) = 0;
 };
 
-class TNativeGroupBox : public virtual TNativeChild {
+class TNativeGroupBox : public TNativeChild {
   public:
     // Drawn on the frame's top edge.
     virtual void SetCaption(const std::string& caption) = 0;
@@ -259,19 +262,19 @@ class TNativeGroupBox : public virtual TNativeChild {
 
 // --- Extra controls ----------------------------------------------------------
 
-class TNativePanel : public virtual TNativeChild {
+class TNativePanel : public TNativeChild {
   public:
     // The bevels' lines, drawn over the panel's colour.
     virtual void SetLines(const std::vector<TNativeLine>& lines) = 0;
 };
 
-class TNativeImage : public virtual TNativeChild {
+class TNativeImage : public TNativeChild {
   public:
     // Drawn at the top-left corner, alpha blended over the control's colour.
     virtual void SetPicture(const TPicture& picture) = 0;
 };
 
-class TNativeBevel : public virtual TNativeChild {
+class TNativeBevel : public TNativeChild {
   public:
     // Drawn over the control's colour.
     virtual void SetLines(const std::vector<TNativeLine>& lines) = 0;
@@ -279,7 +282,7 @@ class TNativeBevel : public virtual TNativeChild {
 
 // --- Page control --------------------------------------------------------------
 
-class TNativeTabSheet : public virtual TNativeChild {};
+class TNativeTabSheet : public TNativeChild {};
 
 class TNativePageControlEvents : public TNativeFocusEvents {
   public:
@@ -293,7 +296,7 @@ class TNativePageControlEvents : public TNativeFocusEvents {
     ~TNativePageControlEvents() = default;
 };
 
-class TNativePageControl : public virtual TNativeChild, public virtual TNativeFocusable {
+class TNativePageControl : public TNativeFocusable {
   public:
     // Adds page, a sheet already parented to this control, as the last tab.
     virtual void AddPage(TNativeTabSheet* page, const std::string& caption) = 0;

@@ -215,7 +215,7 @@ bool TRecordedForm::IsMapped() const {
 // --- Standard controls -----------------------------------------------------------
 
 TRecordedEdit::TRecordedEdit(TNativeEditEvents& events)
-    : TRecordedWidget(&events), events_(events) {}
+    : TRecordedFocusableOf(&events), events_(events) {}
 
 bool TRecordedEdit::UserClick() {
     if (!UserFocus()) {
@@ -272,7 +272,7 @@ int TRecordedEdit::PopupMenu(const std::vector<TNativeMenuItem>& items, const TF
 }
 
 TRecordedButton::TRecordedButton(TNativeButtonEvents& events)
-    : TRecordedWidget(&events), events_(events) {}
+    : TRecordedFocusableOf(&events), events_(events) {}
 
 bool TRecordedButton::UserClick() {
     if (!Reachable()) {
@@ -293,7 +293,7 @@ bool TRecordedButton::KeyDown(WORD key, TShiftState shift) {
 }
 
 TRecordedCheckBox::TRecordedCheckBox(TNativeCheckBoxEvents& events)
-    : TRecordedWidget(&events), events_(events) {}
+    : TRecordedFocusableOf(&events), events_(events) {}
 
 bool TRecordedCheckBox::UserToggle() {
     if (!Reachable()) {
@@ -322,7 +322,7 @@ bool TRecordedTabSheet::OnScreen() const {
 }
 
 TRecordedPageControl::TRecordedPageControl(TNativePageControlEvents& events)
-    : TRecordedWidget(&events), events_(events) {}
+    : TRecordedFocusableOf(&events), events_(events) {}
 
 bool TRecordedPageControl::UserPickPage(int index) {
     if (!Reachable() || index < 0 || index >= static_cast<int>(Pages.size())) {

@@ -17,10 +17,12 @@ class TControl;
 class TRecordedForm;
 
 // What every kind records; the kinds below add their own.
-class TRecordedWidget : public virtual TNativeChild, public virtual TNativeFocusable {
+class TRecordedWidget {
   public:
     explicit TRecordedWidget(TNativeFocusEvents* focusEvents = nullptr);
-    ~TRecordedWidget() override;
+    virtual ~TRecordedWidget();
+    TRecordedWidget(const TRecordedWidget&) = delete;
+    TRecordedWidget& operator=(const TRecordedWidget&) = delete;
 
     int Left = 0;
     int Top = 0;
@@ -45,17 +47,17 @@ class TRecordedWidget : public virtual TNativeChild, public virtual TNativeFocus
     // platform's own action for it runs (typing, Space on a button).
     virtual bool KeyDown(WORD key, TShiftState shift);
 
-    void SetBounds(int left, int top, int width, int height) override;
-    void SetEnabled(bool enabled) override;
-    void SetFont(const TFont& font) override;
-    void SetColor(TColor color) override;
-    void Invalidate() override;
-    void PaintNow() override;
-    TPoint ScreenOrigin() const override;
-    void SetParent(TNativeControl* parent) override;
-    void SetVisible(bool visible) override;
-    void Focus() override;
-    bool HasFocus() const override;
+    virtual void SetBounds(int left, int top, int width, int height);
+    virtual void SetEnabled(bool enabled);
+    virtual void SetFont(const TFont& font);
+    virtual void SetColor(TColor color);
+    virtual void Invalidate();
+    virtual void PaintNow();
+    virtual TPoint ScreenOrigin() const;
+    virtual void SetParent(TNativeControl* parent);
+    virtual void SetVisible(bool visible);
+    virtual void Focus();
+    virtual bool HasFocus() const;
 
   protected:
     // Visible on the screen as far as this widget goes: a form shown, a
@@ -66,6 +68,36 @@ class TRecordedWidget : public virtual TNativeChild, public virtual TNativeFocus
     TNativeFocusEvents* focusEvents_;
 };
 
+// A kind's widget with interface I: the operations of the interface's
+// bases go to TRecordedWidget, at the level the kind has them.
+template <class I> class TRecordedControlOf : public TRecordedWidget, public I {
+  public:
+    using TRecordedWidget::TRecordedWidget;
+    void SetBounds(int left, int top, int width, int height) override {
+        TRecordedWidget::SetBounds(left, top, width, height);
+    }
+    void SetEnabled(bool enabled) override { TRecordedWidget::SetEnabled(enabled); }
+    void SetFont(const TFont& font) override { TRecordedWidget::SetFont(font); }
+    void SetColor(TColor color) override { TRecordedWidget::SetColor(color); }
+    void Invalidate() override { TRecordedWidget::Invalidate(); }
+    void PaintNow() override { TRecordedWidget::PaintNow(); }
+    TPoint ScreenOrigin() const override { return TRecordedWidget::ScreenOrigin(); }
+};
+
+template <class I> class TRecordedChildOf : public TRecordedControlOf<I> {
+  public:
+    using TRecordedControlOf<I>::TRecordedControlOf;
+    void SetParent(TNativeControl* parent) override { TRecordedWidget::SetParent(parent); }
+    void SetVisible(bool visible) override { TRecordedWidget::SetVisible(visible); }
+};
+
+template <class I> class TRecordedFocusableOf : public TRecordedChildOf<I> {
+  public:
+    using TRecordedChildOf<I>::TRecordedChildOf;
+    void Focus() override { TRecordedWidget::Focus(); }
+    bool HasFocus() const override { return TRecordedWidget::HasFocus(); }
+};
+
 // Where a key went.
 enum class TKeyOutcome {
     Dropped, // the window takes no input
@@ -74,7 +106,7 @@ enum class TKeyOutcome {
     Default, // the platform's own action ran, or there was none
 };
 
-class TRecordedForm : public TRecordedWidget, public TNativeForm {
+class TRecordedForm : public TRecordedControlOf<TNativeForm> {
   public:
     explicit TRecordedForm(TNativeFormEvents& events);
 
@@ -117,7 +149,7 @@ class TRecordedForm : public TRecordedWidget, public TNativeForm {
     TNativeFormEvents& events_;
 };
 
-class TRecordedEdit : public TRecordedWidget, public TNativeEdit {
+class TRecordedEdit : public TRecordedFocusableOf<TNativeEdit> {
   public:
     explicit TRecordedEdit(TNativeEditEvents& events);
 
@@ -161,7 +193,7 @@ class TRecordedEdit : public TRecordedWidget, public TNativeEdit {
     TNativeEditEvents& events_;
 };
 
-class TRecordedButton : public TRecordedWidget, public TNativeButton {
+class TRecordedButton : public TRecordedFocusableOf<TNativeButton> {
   public:
     explicit TRecordedButton(TNativeButtonEvents& events);
     std::string Caption;
@@ -173,7 +205,7 @@ class TRecordedButton : public TRecordedWidget, public TNativeButton {
     TNativeButtonEvents& events_;
 };
 
-class TRecordedCheckBox : public TRecordedWidget, public TNativeCheckBox {
+class TRecordedCheckBox : public TRecordedFocusableOf<TNativeCheckBox> {
   public:
     explicit TRecordedCheckBox(TNativeCheckBoxEvents& events);
     std::string Caption;
@@ -188,42 +220,42 @@ class TRecordedCheckBox : public TRecordedWidget, public TNativeCheckBox {
     TNativeCheckBoxEvents& events_;
 };
 
-class TRecordedLabel : public TRecordedWidget, public TNativeLabel {
+class TRecordedLabel : public TRecordedChildOf<TNativeLabel> {
   public:
     std::vector<std::string> Lines;
     void SetLines(const std::vector<std::string>& lines) override { Lines = lines; }
 };
 
-class TRecordedGroupBox : public TRecordedWidget, public TNativeGroupBox {
+class TRecordedGroupBox : public TRecordedChildOf<TNativeGroupBox> {
   public:
     std::string Caption;
     void SetCaption(const std::string& caption) override { Caption = caption; }
 };
 
-class TRecordedPanel : public TRecordedWidget, public TNativePanel {
+class TRecordedPanel : public TRecordedChildOf<TNativePanel> {
   public:
     std::vector<TNativeLine> Lines;
     void SetLines(const std::vector<TNativeLine>& lines) override { Lines = lines; }
 };
 
-class TRecordedImage : public TRecordedWidget, public TNativeImage {
+class TRecordedImage : public TRecordedChildOf<TNativeImage> {
   public:
     TPicture Picture;
     void SetPicture(const TPicture& picture) override { Picture = picture; }
 };
 
-class TRecordedBevel : public TRecordedWidget, public TNativeBevel {
+class TRecordedBevel : public TRecordedChildOf<TNativeBevel> {
   public:
     std::vector<TNativeLine> Lines;
     void SetLines(const std::vector<TNativeLine>& lines) override { Lines = lines; }
 };
 
-class TRecordedTabSheet : public TRecordedWidget, public TNativeTabSheet {
+class TRecordedTabSheet : public TRecordedChildOf<TNativeTabSheet> {
   protected:
     bool OnScreen() const override;
 };
 
-class TRecordedPageControl : public TRecordedWidget, public TNativePageControl {
+class TRecordedPageControl : public TRecordedFocusableOf<TNativePageControl> {
   public:
     explicit TRecordedPageControl(TNativePageControlEvents& events);
     std::vector<TRecordedTabSheet*> Pages;

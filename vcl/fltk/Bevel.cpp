@@ -16,9 +16,9 @@ class TBevelWidget : public Fl_Box {
     void draw() override { DrawLines(Lines, x(), y()); }
 };
 
-class TFltkBevel : public TFltkControl, public TNativeBevel {
+class TFltkBevel : public TFltkKind<TNativeBevel> {
   public:
-    TFltkBevel() : TFltkControl(new TBevelWidget) {}
+    TFltkBevel() : TFltkKind(new TBevelWidget) {}
     void SetParent(TNativeControl* parent) override { MoveInto(parent); }
     void SetVisible(bool visible) override { ShowWidget(visible); }
     void SetLines(const std::vector<TNativeLine>& lines) override {

@@ -40,9 +40,9 @@ class TButtonWidget : public Fl_Button {
     TNativeButtonEvents& events_;
 };
 
-class TFltkButton : public TFltkControl, public TNativeButton {
+class TFltkButton : public TFltkKind<TNativeButton> {
   public:
-    explicit TFltkButton(TNativeButtonEvents& events) : TFltkControl(new TButtonWidget(events)) {}
+    explicit TFltkButton(TNativeButtonEvents& events) : TFltkKind(new TButtonWidget(events)) {}
     void SetParent(TNativeControl* parent) override { MoveInto(parent); }
     void SetVisible(bool visible) override { ShowWidget(visible); }
     void Focus() override { FocusWidget(); }

@@ -29,10 +29,10 @@ class TCheckBoxWidget : public Fl_Check_Button {
     TNativeCheckBoxEvents& events_;
 };
 
-class TFltkCheckBox : public TFltkControl, public TNativeCheckBox {
+class TFltkCheckBox : public TFltkKind<TNativeCheckBox> {
   public:
     explicit TFltkCheckBox(TNativeCheckBoxEvents& events)
-        : TFltkControl(new TCheckBoxWidget(events)) {}
+        : TFltkKind(new TCheckBoxWidget(events)) {}
     void SetParent(TNativeControl* parent) override { MoveInto(parent); }
     void SetVisible(bool visible) override { ShowWidget(visible); }
     void Focus() override { FocusWidget(); }

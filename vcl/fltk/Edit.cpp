@@ -130,9 +130,9 @@ class TEditWidget : public Fl_Input {
     TNativeEditEvents& events_;
 };
 
-class TFltkEdit : public TFltkControl, public TNativeEdit {
+class TFltkEdit : public TFltkKind<TNativeEdit> {
   public:
-    explicit TFltkEdit(TNativeEditEvents& events) : TFltkControl(new TEditWidget(events)) {}
+    explicit TFltkEdit(TNativeEditEvents& events) : TFltkKind(new TEditWidget(events)) {}
     void SetParent(TNativeControl* parent) override { MoveInto(parent); }
     void SetVisible(bool visible) override { ShowWidget(visible); }
     void Focus() override { FocusWidget(); }

@@ -6,7 +6,7 @@
 
 #include <FL/x.H>
 
-TFltkForm::TFltkForm(TNativeFormEvents& events) : TFltkControl(new TFormWindow(events)) {}
+TFltkForm::TFltkForm(TNativeFormEvents& events) : TFltkKind(new TFormWindow(events)) {}
 
 void TFltkForm::Place() {
     Window()->size(Width(), Height());

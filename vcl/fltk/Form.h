@@ -4,7 +4,7 @@
 #include "vcl/fltk/FormWindow.h"
 #include "vcl/fltk/Widget.h"
 
-class TFltkForm : public TFltkControl, public TNativeForm {
+class TFltkForm : public TFltkKind<TNativeForm> {
   public:
     explicit TFltkForm(TNativeFormEvents& events);
     TFormWindow* Window() const { return static_cast<TFormWindow*>(Widget); }

@@ -39,9 +39,9 @@ class TGroupBoxWidget : public Fl_Group {
     }
 };
 
-class TFltkGroupBox : public TFltkControl, public TNativeGroupBox {
+class TFltkGroupBox : public TFltkKind<TNativeGroupBox> {
   public:
-    TFltkGroupBox() : TFltkControl(new TGroupBoxWidget) {}
+    TFltkGroupBox() : TFltkKind(new TGroupBoxWidget) {}
     void SetParent(TNativeControl* parent) override { MoveInto(parent); }
     void SetVisible(bool visible) override { ShowWidget(visible); }
     void SetCaption(const std::string& caption) override {

@@ -44,9 +44,9 @@ class TImageWidget : public Fl_Box {
     Fl_RGB_Image* picture_ = nullptr;
 };
 
-class TFltkImage : public TFltkControl, public TNativeImage {
+class TFltkImage : public TFltkKind<TNativeImage> {
   public:
-    TFltkImage() : TFltkControl(new TImageWidget) {}
+    TFltkImage() : TFltkKind(new TImageWidget) {}
     void SetParent(TNativeControl* parent) override { MoveInto(parent); }
     void SetVisible(bool visible) override { ShowWidget(visible); }
     void SetPicture(const TPicture& picture) override {

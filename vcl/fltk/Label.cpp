@@ -25,9 +25,9 @@ class TLabelWidget : public Fl_Box {
     }
 };
 
-class TFltkLabel : public TFltkControl, public TNativeLabel {
+class TFltkLabel : public TFltkKind<TNativeLabel> {
   public:
-    TFltkLabel() : TFltkControl(new TLabelWidget) {}
+    TFltkLabel() : TFltkKind(new TLabelWidget) {}
     void SetParent(TNativeControl* parent) override { MoveInto(parent); }
     void SetVisible(bool visible) override { ShowWidget(visible); }
     void SetLines(const std::vector<std::string>& lines) override {

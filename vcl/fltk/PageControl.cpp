@@ -47,10 +47,10 @@ class TTabsWidget : public Fl_Tabs {
     const std::vector<Fl_Widget*>& pages_;
 };
 
-class TFltkPageControl : public TFltkControl, public TNativePageControl {
+class TFltkPageControl : public TFltkKind<TNativePageControl> {
   public:
     explicit TFltkPageControl(TNativePageControlEvents& events)
-        : TFltkControl(new TTabsWidget(events, pages_)) {}
+        : TFltkKind(new TTabsWidget(events, pages_)) {}
     void SetParent(TNativeControl* parent) override { MoveInto(parent); }
     void SetVisible(bool visible) override { ShowWidget(visible); }
     void Focus() override { FocusWidget(); }

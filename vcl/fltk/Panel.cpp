@@ -22,9 +22,9 @@ class TPanelWidget : public Fl_Group {
     }
 };
 
-class TFltkPanel : public TFltkControl, public TNativePanel {
+class TFltkPanel : public TFltkKind<TNativePanel> {
   public:
-    TFltkPanel() : TFltkControl(new TPanelWidget) {}
+    TFltkPanel() : TFltkKind(new TPanelWidget) {}
     void SetParent(TNativeControl* parent) override { MoveInto(parent); }
     void SetVisible(bool visible) override { ShowWidget(visible); }
     void SetLines(const std::vector<TNativeLine>& lines) override {

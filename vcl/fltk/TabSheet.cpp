@@ -5,9 +5,9 @@
 
 namespace {
 
-class TFltkTabSheet : public TFltkControl, public TNativeTabSheet {
+class TFltkTabSheet : public TFltkKind<TNativeTabSheet> {
   public:
-    TFltkTabSheet() : TFltkControl(MakeGroup()) {}
+    TFltkTabSheet() : TFltkKind(MakeGroup()) {}
     void SetParent(TNativeControl* parent) override { MoveInto(parent); }
     void SetVisible(bool visible) override { ShowWidget(visible); }
 

@@ -11,10 +11,12 @@
 
 #include <vector>
 
-class TFltkControl : public virtual TNativeControl {
+class TFltkControl {
   public:
     explicit TFltkControl(Fl_Widget* widget);
-    ~TFltkControl() override;
+    virtual ~TFltkControl();
+    TFltkControl(const TFltkControl&) = delete;
+    TFltkControl& operator=(const TFltkControl&) = delete;
     Fl_Widget* const Widget;
 
     // Where children's widgets go; nullptr for a control that holds none.
@@ -22,13 +24,14 @@ class TFltkControl : public virtual TNativeControl {
     // The window-relative point that children's Left and Top count from.
     virtual TPoint ChildOrigin() const { return WindowPosition(); }
 
-    void SetBounds(int left, int top, int width, int height) override;
-    void SetEnabled(bool enabled) override;
-    void SetFont(const TFont& font) override;
-    void SetColor(TColor color) override;
-    void Invalidate() override;
-    void PaintNow() override;
-    TPoint ScreenOrigin() const override;
+    // The operations of TNativeControl, for every kind (TFltkKind).
+    virtual void SetBounds(int left, int top, int width, int height);
+    virtual void SetEnabled(bool enabled);
+    virtual void SetFont(const TFont& font);
+    virtual void SetColor(TColor color);
+    virtual void Invalidate();
+    virtual void PaintNow();
+    virtual TPoint ScreenOrigin() const;
 
   protected:
     // FLTK counts every widget's position from its window: where this
@@ -56,4 +59,20 @@ class TFltkControl : public virtual TNativeControl {
     TFltkControl* parent_ = nullptr;
     std::vector<TFltkControl*> children_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+};
+
+// The widget of a kind with interface I: TNativeControl's operations go to
+// TFltkControl. A kind overriding one of them overrides both.
+template <class I> class TFltkKind : public TFltkControl, public I {
+  public:
+    using TFltkControl::TFltkControl;
+    void SetBounds(int left, int top, int width, int height) override {
+        TFltkControl::SetBounds(left, top, width, height);
+    }
+    void SetEnabled(bool enabled) override { TFltkControl::SetEnabled(enabled); }
+    void SetFont(const TFont& font) override { TFltkControl::SetFont(font); }
+    void SetColor(TColor color) override { TFltkControl::SetColor(color); }
+    void Invalidate() override { TFltkControl::Invalidate(); }
+    void PaintNow() override { TFltkControl::PaintNow(); }
+    TPoint ScreenOrigin() const override { return TFltkControl::ScreenOrigin(); }
 };

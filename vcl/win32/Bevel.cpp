@@ -3,9 +3,9 @@
 
 namespace {
 
-class TWin32Bevel : public TWin32Pane, public TNativeBevel {
+class TWin32Bevel : public TWin32Kind<TWin32Pane, TNativeBevel> {
   public:
-    TWin32Bevel() : TWin32Pane(WS_VISIBLE, 0) {}
+    TWin32Bevel() : TWin32Kind(WS_VISIBLE, 0) {}
 
     void SetParent(TNativeControl* parent) override { MoveToParent(parent); }
     void SetVisible(bool visible) override { ShowWindowIf(visible); }

@@ -3,10 +3,10 @@
 
 namespace {
 
-class TWin32Button : public TWin32Widget, public TNativeButton {
+class TWin32Button : public TWin32Kind<TWin32Widget, TNativeButton> {
   public:
     explicit TWin32Button(TNativeButtonEvents& events)
-        : TWin32Widget(L"BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, &events),
+        : TWin32Kind(L"BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, &events),
           events_(events) {}
 
     void SetParent(TNativeControl* parent) override { MoveToParent(parent); }

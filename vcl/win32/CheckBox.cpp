@@ -6,10 +6,10 @@ namespace {
 // BS_CHECKBOX, not BS_AUTOCHECKBOX: the library owns the state and turns
 // every change into OnClick, so a click only asks for the other state and
 // the box shows what SetChecked says.
-class TWin32CheckBox : public TWin32Widget, public TNativeCheckBox {
+class TWin32CheckBox : public TWin32Kind<TWin32Widget, TNativeCheckBox> {
   public:
     explicit TWin32CheckBox(TNativeCheckBoxEvents& events)
-        : TWin32Widget(L"BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX, 0, &events),
+        : TWin32Kind(L"BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX, 0, &events),
           events_(events) {}
 
     void SetParent(TNativeControl* parent) override { MoveToParent(parent); }

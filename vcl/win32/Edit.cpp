@@ -19,10 +19,10 @@ int ByteOffset(const std::wstring& text, int utf16Offset) {
         Narrow(text.substr(0, static_cast<std::size_t>(std::max(0, utf16Offset)))).size());
 }
 
-class TWin32Edit : public TWin32Widget, public TNativeEdit {
+class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
   public:
     explicit TWin32Edit(TNativeEditEvents& events)
-        : TWin32Widget(L"EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+        : TWin32Kind(L"EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
                        WS_EX_CLIENTEDGE, &events),
           events_(events) {}
 

@@ -4,10 +4,10 @@
 
 namespace {
 
-class TWin32Form : public TWin32Widget, public TNativeForm {
+class TWin32Form : public TWin32Kind<TWin32Widget, TNativeForm> {
   public:
     explicit TWin32Form(TNativeFormEvents& events)
-        : TWin32Widget(kFormClass, kDefaultStyle, WS_EX_CONTROLPARENT, nullptr), events_(events) {
+        : TWin32Kind(kFormClass, kDefaultStyle, WS_EX_CONTROLPARENT, nullptr), events_(events) {
         Left = Top = CW_USEDEFAULT;
         Width = Height = 100;
         Visible = false;

@@ -3,11 +3,11 @@
 
 namespace {
 
-class TWin32GroupBox : public TWin32Widget, public TNativeGroupBox {
+class TWin32GroupBox : public TWin32Kind<TWin32Widget, TNativeGroupBox> {
   public:
     // WS_EX_CONTROLPARENT: the check boxes inside take part in focus moves.
     TWin32GroupBox()
-        : TWin32Widget(L"BUTTON", WS_CHILD | WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS,
+        : TWin32Kind(L"BUTTON", WS_CHILD | WS_VISIBLE | BS_GROUPBOX | WS_CLIPSIBLINGS,
                        WS_EX_CONTROLPARENT, nullptr) {}
 
     void SetParent(TNativeControl* parent) override { MoveToParent(parent); }

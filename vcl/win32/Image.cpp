@@ -4,9 +4,9 @@
 
 namespace {
 
-class TWin32Image : public TWin32Pane, public TNativeImage {
+class TWin32Image : public TWin32Kind<TWin32Pane, TNativeImage> {
   public:
-    TWin32Image() : TWin32Pane(WS_VISIBLE, 0) {}
+    TWin32Image() : TWin32Kind(WS_VISIBLE, 0) {}
 
     void SetParent(TNativeControl* parent) override { MoveToParent(parent); }
     void SetVisible(bool visible) override { ShowWindowIf(visible); }

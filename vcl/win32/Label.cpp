@@ -3,12 +3,12 @@
 
 namespace {
 
-class TWin32Label : public TWin32Widget, public TNativeLabel {
+class TWin32Label : public TWin32Kind<TWin32Widget, TNativeLabel> {
   public:
     // SS_NOPREFIX: an ampersand shows as it is; no word wrap: the lines
     // break where the library says.
     TWin32Label()
-        : TWin32Widget(L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
+        : TWin32Kind(L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
                        nullptr) {}
 
     void SetParent(TNativeControl* parent) override { MoveToParent(parent); }

@@ -20,10 +20,10 @@ static HWND MeasuringTabs(HFONT font) {
     return window;
 }
 
-class TWin32PageControl : public TWin32Widget, public TNativePageControl {
+class TWin32PageControl : public TWin32Kind<TWin32Widget, TNativePageControl> {
   public:
     explicit TWin32PageControl(TNativePageControlEvents& events)
-        : TWin32Widget(WC_TABCONTROLW,
+        : TWin32Kind(WC_TABCONTROLW,
                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                        WS_EX_CONTROLPARENT, &events),
           events_(events) {}

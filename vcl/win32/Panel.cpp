@@ -3,9 +3,9 @@
 
 namespace {
 
-class TWin32Panel : public TWin32Pane, public TNativePanel {
+class TWin32Panel : public TWin32Kind<TWin32Pane, TNativePanel> {
   public:
-    TWin32Panel() : TWin32Pane(WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0) {}
+    TWin32Panel() : TWin32Kind(WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0) {}
 
     void SetParent(TNativeControl* parent) override { MoveToParent(parent); }
     void SetVisible(bool visible) override { ShowWindowIf(visible); }

@@ -3,7 +3,7 @@
 #include "vcl/win32/Win32Widget.h"
 
 TWin32TabSheet::TWin32TabSheet()
-    : TWin32Pane(WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT) {}
+    : TWin32Kind(WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT) {}
 
 TWin32TabSheet::~TWin32TabSheet() {
     if (Tabs) {

@@ -37,25 +37,28 @@ class TWin32PageControl;
 // round trips, and the dialogs' hidden windows made start-up four times
 // slower. Until then the widget keeps what it is told and hands it all to
 // the window when it is made; its children are made with it.
-class TWin32Widget : public virtual TNativeControl {
+class TWin32Widget {
   public:
     TWin32Widget(const wchar_t* className, DWORD style, DWORD exStyle,
                  TNativeFocusEvents* focusEvents);
-    ~TWin32Widget() override;
+    virtual ~TWin32Widget();
+    TWin32Widget(const TWin32Widget&) = delete;
+    TWin32Widget& operator=(const TWin32Widget&) = delete;
     // Null until the window is made; never a failed window's.
     HWND Handle = nullptr;
     // Makes the window (its parent's first) if it is not there yet; throws
     // an Exception when the system cannot make it.
     HWND Realize();
 
-    void SetBounds(int left, int top, int width, int height) override;
-    void SetEnabled(bool enabled) override;
-    void SetFont(const TFont& font) override;
-    void SetColor(TColor color) override;
-    void Invalidate() override;
-    void PaintNow() override;
+    // The operations of TNativeControl, for every kind (TWin32Kind).
+    virtual void SetBounds(int left, int top, int width, int height);
+    virtual void SetEnabled(bool enabled);
+    virtual void SetFont(const TFont& font);
+    virtual void SetColor(TColor color);
+    virtual void Invalidate();
+    virtual void PaintNow();
     // A child's outer top-left corner; a form says otherwise.
-    TPoint ScreenOrigin() const override;
+    virtual TPoint ScreenOrigin() const;
 
     // The window children's windows are put into.
     virtual HWND ChildParent() const { return Handle; }
@@ -140,9 +143,26 @@ class TWin32Pane : public TWin32Widget {
     virtual void Paint(HDC dc) { (void)dc; }
 };
 
+// The widget of a kind with interface I on TBase (TWin32Widget or
+// TWin32Pane): TNativeControl's operations go to the widget. A kind
+// overriding one of them overrides both.
+template <class TBase, class I> class TWin32Kind : public TBase, public I {
+  public:
+    using TBase::TBase;
+    void SetBounds(int left, int top, int width, int height) override {
+        TBase::SetBounds(left, top, width, height);
+    }
+    void SetEnabled(bool enabled) override { TBase::SetEnabled(enabled); }
+    void SetFont(const TFont& font) override { TBase::SetFont(font); }
+    void SetColor(TColor color) override { TBase::SetColor(color); }
+    void Invalidate() override { TBase::Invalidate(); }
+    void PaintNow() override { TBase::PaintNow(); }
+    TPoint ScreenOrigin() const override { return TBase::ScreenOrigin(); }
+};
+
 // A page of a page control: shows only while it is its control's page on
 // show and visible itself.
-class TWin32TabSheet : public TWin32Pane, public TNativeTabSheet {
+class TWin32TabSheet : public TWin32Kind<TWin32Pane, TNativeTabSheet> {
   public:
     TWin32TabSheet();
     ~TWin32TabSheet() override;
