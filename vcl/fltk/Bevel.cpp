@@ -1,6 +1,5 @@
 // The bevel: its lines, drawn over the colour of what it stands on.
 #include "vcl/fltk/Lines.h"
-#include "vcl/fltk/Widget.h"
 
 #include <FL/Fl_Box.H>
 
@@ -16,23 +15,12 @@ class TBevelWidget : public Fl_Box {
     void draw() override { DrawLines(Lines, x(), y()); }
 };
 
-class TFltkBevel : public TFltkKind<TNativeBevel> {
-  public:
-    TFltkBevel() : TFltkKind(new TBevelWidget) {}
-    void SetParent(TNativeControl* parent) override { MoveInto(parent); }
-    void SetVisible(bool visible) override { ShowWidget(visible); }
-    void SetLines(const std::vector<TNativeLine>& lines) override {
-        static_cast<TBevelWidget*>(Widget)->Lines = lines;
-        Widget->redraw();
-    }
-};
-
 } // namespace
 
 namespace Native {
 
 TNativeBevel* CreateBevel() {
-    return new TFltkBevel;
+    return new TFltkLinedKind<TNativeBevel, TBevelWidget>;
 }
 
 } // namespace Native

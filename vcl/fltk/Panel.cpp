@@ -1,6 +1,5 @@
 // The panel: its colour, its bevels' lines over it, its children.
 #include "vcl/fltk/Lines.h"
-#include "vcl/fltk/Widget.h"
 
 #include <FL/Fl_Group.H>
 #include <FL/fl_draw.H>
@@ -22,23 +21,12 @@ class TPanelWidget : public Fl_Group {
     }
 };
 
-class TFltkPanel : public TFltkKind<TNativePanel> {
-  public:
-    TFltkPanel() : TFltkKind(new TPanelWidget) {}
-    void SetParent(TNativeControl* parent) override { MoveInto(parent); }
-    void SetVisible(bool visible) override { ShowWidget(visible); }
-    void SetLines(const std::vector<TNativeLine>& lines) override {
-        static_cast<TPanelWidget*>(Widget)->Lines = lines;
-        Widget->redraw();
-    }
-};
-
 } // namespace
 
 namespace Native {
 
 TNativePanel* CreatePanel() {
-    return new TFltkPanel;
+    return new TFltkLinedKind<TNativePanel, TPanelWidget>;
 }
 
 } // namespace Native
