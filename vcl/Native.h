@@ -178,7 +178,8 @@ class TNativeEditEvents : public TNativeFocusEvents {
     virtual bool NativeKeyDown(WORD key, TShiftState shift) = 0;
     // The left mouse button released over the box.
     virtual void NativeClick() = 0;
-    // The right mouse button pressed over the box, at screen x, y.
+    // The right mouse button pressed over the box, at screen x, y; only
+    // from a box without a context menu of its own (HasPlatformContextMenu).
     virtual void NativeContextMenu(int x, int y) = 0;
 
   protected:
