@@ -44,6 +44,9 @@ if(NUMORA_BACKEND STREQUAL "fltk")
     vcl/fltk/Panel.cpp
     vcl/fltk/PopupMenu.cpp
     vcl/fltk/Screen.cpp
+    vcl/fltk/SelectionReceive.cpp
+    vcl/fltk/SelectionServe.cpp
+    vcl/fltk/SelectionWindow.cpp
     vcl/fltk/TabSheet.cpp
     vcl/fltk/Widget.cpp
     vcl/fltk/XProperties.cpp

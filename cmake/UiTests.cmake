@@ -79,3 +79,16 @@ if(E2E_TEST_SOURCES)
     include(${CMAKE_SOURCE_DIR}/cmake/WindowsE2eTests.cmake)
   endif()
 endif()
+
+# Pastes from and copies to other X clients: owners and readers of the
+# test's own on the private display (X only, so not in the shared UI tests).
+add_library(numora_clipboard_owner STATIC tests/support/ClipboardOwner.cpp)
+target_include_directories(numora_clipboard_owner PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(numora_clipboard_owner PUBLIC ${X11_LIBRARIES} pthread)
+add_executable(numora_clipboard_tests ${CMAKE_SOURCE_DIR}/tests/xclip/ClipboardTest.cpp
+               ${CMAKE_SOURCE_DIR}/tests/ui/GuiHarness.cpp)
+target_link_libraries(numora_clipboard_tests PRIVATE numora_program numora_test_driver
+                      numora_test_display numora_clipboard_owner pthread)
+gtest_discover_tests(numora_clipboard_tests DISCOVERY_TIMEOUT 30
+                     PROPERTIES TIMEOUT 120
+                     ENVIRONMENT NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots)

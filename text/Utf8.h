@@ -119,3 +119,27 @@ inline std::string Latin1ToUtf8(std::string_view text) {
     }
     return utf8;
 }
+
+// UTF-8 text as Latin-1, for readers that ask for X's STRING: each
+// character up to U+00FF becomes its byte; any other character, and every
+// run of bytes that forms none, becomes '?'.
+inline std::string Utf8ToLatin1(std::string_view text) {
+    std::string latin1;
+    latin1.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t maximal = 1;
+        const std::size_t length = Utf8Detail::WellFormedLength(text, at, maximal);
+        if (length == 1) {
+            latin1.push_back(text[at]);
+        } else if (length == 2 && static_cast<unsigned char>(text[at]) <= 0xC3) {
+            const auto lead = static_cast<unsigned char>(text[at]);
+            const auto next = static_cast<unsigned char>(text[at + 1]);
+            latin1.push_back(static_cast<char>(((lead & 0x03) << 6) | (next & 0x3F)));
+        } else {
+            latin1.push_back('?');
+        }
+        at += length > 0 ? length : maximal;
+    }
+    return latin1;
+}

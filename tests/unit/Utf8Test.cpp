@@ -50,6 +50,25 @@ TEST(Utf8, Latin1BecomesUtf8) {
     EXPECT_EQ(Latin1ToUtf8(""), "");
 }
 
+TEST(Utf8, Latin1ReadersGetEachCharacterUpToU00FFAndQuestionMarksForTheRest) {
+    const TTextCase cases[] = {
+        {"ASCII", "123 abc", "123 abc"},
+        {"Latin-1 letters",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e",
+         "Gr\xF6\xDF"
+         "e"},
+        {"U+0080 and U+00FF", "\xC2\x80\xC3\xBF", "\x80\xFF"},
+        {"beyond Latin-1", "\xC4\x80\xE2\x82\xAC\xF0\x9F\x98\x80", "???"},
+        {"bad runs", "a\x80\xE2\x82z", "a??z"},
+        {"empty", "", ""},
+    };
+    for (const TTextCase& c : cases) {
+        EXPECT_EQ(Utf8ToLatin1(c.In), c.Out) << c.Name;
+    }
+    EXPECT_EQ(Latin1ToUtf8(Utf8ToLatin1("caf\xC3\xA9 \xC3\xBF")), "caf\xC3\xA9 \xC3\xBF");
+}
+
 TEST(SingleLine, PasteIsCutAtItsFirstLineBreakAndMadeValid) {
     const TTextCase cases[] = {
         {"one line", "ff 00", "ff 00"},

@@ -1,5 +1,6 @@
 // The edit box on FLTK's input.
 #include "vcl/CharCase.h"
+#include "vcl/SingleLine.h"
 #include "vcl/fltk/Clipboard.h"
 #include "vcl/fltk/Colors.h"
 #include "vcl/fltk/Fonts.h"
@@ -11,8 +12,11 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Window.H>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
+#include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -61,7 +65,19 @@ class TEditWidget : public Fl_Input {
             }
             break;
         case FL_RELEASE: {
+            if (Fl::event_button() == FL_MIDDLE_MOUSE) {
+                // The primary selection, pasted as the input would, through
+                // the backend's own transfer.
+                Fl::event_is_click(0);
+                PasteFrom(TSelection::Primary);
+                return 1;
+            }
             int result = Fl_Input::handle(event);
+            if (position() != mark()) {
+                // The input has just offered the selection it made with the
+                // mouse: served by the backend in any size.
+                TakeOverPrimaryFromToolkit(SelectedText());
+            }
             // A release arrives even when the button went up elsewhere.
             if (Fl::event_button() == FL_LEFT_MOUSE && Fl::event_inside(this)) {
                 events_.NativeClick();
@@ -78,9 +94,14 @@ class TEditWidget : public Fl_Input {
     }
 
   private:
-    int NotingChange(int (TEditWidget::*change)()) {
+    template <class F> int NotingChange(F change) {
         std::string before = value();
-        int result = (this->*change)();
+        int result = 0;
+        if constexpr (std::is_member_function_pointer_v<F>) {
+            result = (this->*change)();
+        } else {
+            result = change();
+        }
         if (before != value()) {
             CanUndo = true;
         }
@@ -91,6 +112,20 @@ class TEditWidget : public Fl_Input {
     // inserts it (replace() keeps the limit, the caret and undo right);
     // every other key is the input's own.
     int Type() {
+        if (InsertsLineBreak()) {
+            return 1;
+        }
+        switch (ClipboardKeyOfEvent()) {
+        case TClipboardKey::Copy:
+            return CopyToClipboard();
+        case TClipboardKey::Cut:
+            return CopyToClipboard() ? cut() : 0;
+        case TClipboardKey::Paste:
+            PasteFrom(TSelection::Clipboard);
+            return 1;
+        case TClipboardKey::None:
+            break;
+        }
         int del = 0;
         if (Case == TNativeCase::Normal || !Fl::compose(del)) {
             return Fl_Input::handle(FL_KEYBOARD);
@@ -107,24 +142,101 @@ class TEditWidget : public Fl_Input {
         return 1;
     }
 
-    // Pasted text in the box's case, trimmed at the end as Fl_Input trims
-    // what it pastes into one line.
+    // Text FLTK delivers itself (a drop, or its own copy): the same
+    // insertion as the backend's own pastes.
     int PasteText() {
-        if (Case == TNativeCase::Normal) {
-            return Fl_Input::handle(FL_PASTE);
+        if (Fl::event_text() && Fl::event_length() > 0) {
+            InsertPasted(
+                std::string(Fl::event_text(), static_cast<std::size_t>(Fl::event_length())));
         }
-        if (!Fl::event_text() || Fl::event_length() <= 0) {
-            return 1;
-        }
-        std::string text(Fl::event_text(), static_cast<std::size_t>(Fl::event_length()));
+        return 1;
+    }
+
+    // Pasted text goes in as one line of valid UTF-8, trimmed at the end as
+    // Fl_Input trims what it pastes into one line, in the box's case;
+    // replace() keeps the limit (it counts characters), the caret and undo.
+    void InsertPasted(std::string pasted) {
+        std::string text = SingleLineText(pasted);
         while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
             text.pop_back();
         }
         if (text.empty()) {
-            return 1;
+            return;
         }
-        text = ApplyCharCase(text, Case);
-        return replace(position(), mark(), text.data(), static_cast<int>(text.size()));
+        text = ApplyCharCase(std::move(text), Case);
+        replace(position(), mark(), text.data(), static_cast<int>(text.size()));
+    }
+
+  public:
+    // The selection's text, received now or when its owner has sent it.
+    void PasteFrom(TSelection which) {
+        auto tracker = std::make_shared<Fl_Widget_Tracker>(this);
+        bool requested = RequestSelectionText(which, [this, tracker](std::string text) {
+            if (!tracker->deleted()) {
+                NotingChange([&] {
+                    InsertPasted(std::move(text));
+                    return 0;
+                });
+            }
+        });
+        if (!requested) {
+            // The toolkit's own copy, delivered in-process as FL_PASTE.
+            Fl::paste(*this, which == TSelection::Clipboard ? 1 : 0);
+        }
+    }
+
+    // The selection onto the clipboard, served by the backend; 0 when
+    // nothing is selected, as the input's own copy.
+    int CopyToClipboard() {
+        if (position() == mark()) {
+            return 0;
+        }
+        OfferSelection(TSelection::Clipboard, SelectedText());
+        return 1;
+    }
+
+  private:
+    std::string SelectedText() const {
+        const int from = std::min(position(), mark());
+        const int to = std::max(position(), mark());
+        return std::string(value() + from, static_cast<std::size_t>(to - from));
+    }
+
+    // Fl_Input inserts Ctrl+J, Ctrl+M and the Linefeed key's character
+    // literally; a single-line box takes no line break. Enter itself is not
+    // inserted and goes on as before.
+    static bool InsertsLineBreak() {
+        if (Fl::event_length() <= 0) {
+            return false;
+        }
+        const char typed = Fl::event_text()[0];
+        return (typed == '\n' || typed == '\r') && Fl::event_key() != FL_Enter &&
+               Fl::event_key() != FL_KP_Enter;
+    }
+
+    enum class TClipboardKey { None, Copy, Cut, Paste };
+    // The clipboard keys as Fl_Input binds them on X.
+    TClipboardKey ClipboardKeyOfEvent() const {
+        const int mods = Fl::event_state() & (FL_META | FL_CTRL | FL_ALT);
+        const bool shift = Fl::event_state() & FL_SHIFT;
+        switch (Fl::event_key()) {
+        case FL_Insert:
+            if (mods == 0 && shift) {
+                return TClipboardKey::Paste;
+            }
+            return mods == FL_CTRL ? TClipboardKey::Copy : TClipboardKey::None;
+        case FL_Delete:
+            return mods == 0 && shift && position() != mark() ? TClipboardKey::Cut
+                                                              : TClipboardKey::None;
+        case 'c':
+            return mods == FL_CTRL ? TClipboardKey::Copy : TClipboardKey::None;
+        case 'x':
+            return mods == FL_CTRL ? TClipboardKey::Cut : TClipboardKey::None;
+        case 'v':
+            return mods == FL_CTRL ? TClipboardKey::Paste : TClipboardKey::None;
+        default:
+            return TClipboardKey::None;
+        }
     }
 
     TNativeEditEvents& events_;
@@ -164,7 +276,7 @@ class TFltkEdit : public TFltkKind<TNativeEdit> {
     bool HasPlatformContextMenu() const override { return false; }
     bool CanUndo() const override { return Input()->CanUndo; }
     void Undo() override { Input()->undo(); }
-    void CopySelection() override { Input()->copy(1); }
+    void CopySelection() override { Input()->CopyToClipboard(); }
     void DeleteSelection() override {
         if (Input()->position() != Input()->mark()) {
             Input()->cut();
@@ -172,7 +284,7 @@ class TFltkEdit : public TFltkKind<TNativeEdit> {
         }
     }
     // Asks for the clipboard like Ctrl+V, so the limit and the case hold.
-    void Paste() override { Fl::paste(*Input(), 1); }
+    void Paste() override { Input()->PasteFrom(TSelection::Clipboard); }
     bool ClipboardHasText() const override { return ClipboardOffersText(Input()->window()); }
     int PopupMenu(const std::vector<TNativeMenuItem>& items, const TFont& font, int x,
                   int y) override {
