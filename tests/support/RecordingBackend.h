@@ -7,6 +7,7 @@
 
 #include "vcl/ExtCtrls.h"
 #include "vcl/Native.h"
+#include "vcl/NativeKind.h"
 
 #include <deque>
 #include <functional>
@@ -70,18 +71,9 @@ class TRecordedWidget {
 
 // A kind's widget with interface I: the operations of the interface's
 // bases go to TRecordedWidget, at the level the kind has them.
-template <class I> class TRecordedControlOf : public TRecordedWidget, public I {
+template <class I> class TRecordedControlOf : public TNativeKind<TRecordedWidget, I> {
   public:
-    using TRecordedWidget::TRecordedWidget;
-    void SetBounds(int left, int top, int width, int height) override {
-        TRecordedWidget::SetBounds(left, top, width, height);
-    }
-    void SetEnabled(bool enabled) override { TRecordedWidget::SetEnabled(enabled); }
-    void SetFont(const TFont& font) override { TRecordedWidget::SetFont(font); }
-    void SetColor(TColor color) override { TRecordedWidget::SetColor(color); }
-    void Invalidate() override { TRecordedWidget::Invalidate(); }
-    void PaintNow() override { TRecordedWidget::PaintNow(); }
-    TPoint ScreenOrigin() const override { return TRecordedWidget::ScreenOrigin(); }
+    using TNativeKind<TRecordedWidget, I>::TNativeKind;
 };
 
 template <class I> class TRecordedChildOf : public TRecordedControlOf<I> {

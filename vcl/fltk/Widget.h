@@ -5,6 +5,7 @@
 #pragma once
 
 #include "vcl/Native.h"
+#include "vcl/NativeKind.h"
 
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Widget.H>
@@ -63,16 +64,7 @@ class TFltkControl {
 
 // The widget of a kind with interface I: TNativeControl's operations go to
 // TFltkControl. A kind overriding one of them overrides both.
-template <class I> class TFltkKind : public TFltkControl, public I {
+template <class I> class TFltkKind : public TNativeKind<TFltkControl, I> {
   public:
-    using TFltkControl::TFltkControl;
-    void SetBounds(int left, int top, int width, int height) override {
-        TFltkControl::SetBounds(left, top, width, height);
-    }
-    void SetEnabled(bool enabled) override { TFltkControl::SetEnabled(enabled); }
-    void SetFont(const TFont& font) override { TFltkControl::SetFont(font); }
-    void SetColor(TColor color) override { TFltkControl::SetColor(color); }
-    void Invalidate() override { TFltkControl::Invalidate(); }
-    void PaintNow() override { TFltkControl::PaintNow(); }
-    TPoint ScreenOrigin() const override { return TFltkControl::ScreenOrigin(); }
+    using TNativeKind<TFltkControl, I>::TNativeKind;
 };

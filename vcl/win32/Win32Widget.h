@@ -4,6 +4,7 @@
 #pragma once
 
 #include "vcl/Native.h"
+#include "vcl/NativeKind.h"
 
 // windows.h first: the common controls' header needs its types.
 #include <windows.h>
@@ -146,18 +147,9 @@ class TWin32Pane : public TWin32Widget {
 // The widget of a kind with interface I on TBase (TWin32Widget or
 // TWin32Pane): TNativeControl's operations go to the widget. A kind
 // overriding one of them overrides both.
-template <class TBase, class I> class TWin32Kind : public TBase, public I {
+template <class TBase, class I> class TWin32Kind : public TNativeKind<TBase, I> {
   public:
-    using TBase::TBase;
-    void SetBounds(int left, int top, int width, int height) override {
-        TBase::SetBounds(left, top, width, height);
-    }
-    void SetEnabled(bool enabled) override { TBase::SetEnabled(enabled); }
-    void SetFont(const TFont& font) override { TBase::SetFont(font); }
-    void SetColor(TColor color) override { TBase::SetColor(color); }
-    void Invalidate() override { TBase::Invalidate(); }
-    void PaintNow() override { TBase::PaintNow(); }
-    TPoint ScreenOrigin() const override { return TBase::ScreenOrigin(); }
+    using TNativeKind<TBase, I>::TNativeKind;
 };
 
 // A page of a page control: shows only while it is its control's page on
