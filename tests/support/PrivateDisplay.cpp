@@ -57,20 +57,17 @@ int main(int argc, char** argv) {
         windowManager = StartWindowManager(manager);
         if (windowManager < 0) {
             std::fprintf(stderr, "could not start the window manager %s\n", manager);
-            kill(xvfb, SIGTERM);
-            waitpid(xvfb, nullptr, 0);
+            StopProcess(xvfb);
             return 1;
         }
     }
     testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
     if (windowManager > 0) {
-        kill(windowManager, SIGTERM);
-        waitpid(windowManager, nullptr, 0);
+        StopProcess(windowManager);
     }
     if (xvfb > 0) {
-        kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
+        StopProcess(xvfb);
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #include "tests/support/WindowManager.h"
 
+#include "tests/support/Xvfb.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -103,8 +105,7 @@ pid_t StartWindowManager(const std::string& name) {
         unlink(config.c_str()); // read once it runs
     }
     if (!running) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        StopProcess(pid);
         return -1;
     }
     return pid;

@@ -49,12 +49,25 @@ pid_t StartXvfb() {
     }
     close(fds[0]);
     if (got == 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        StopProcess(pid);
         return -1;
     }
     char name[32];
     std::snprintf(name, sizeof name, ":%d", std::atoi(number));
     setenv("DISPLAY", name, 1);
     return pid;
+}
+
+void StopProcess(pid_t pid) {
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 300; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            return;
+        }
+        usleep(10000);
+    }
+    std::fprintf(stderr, "process %d did not end within 3 s of SIGTERM: killed\n",
+                 static_cast<int>(pid));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }

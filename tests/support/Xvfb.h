@@ -7,3 +7,8 @@
 // it once it accepts connections. Returns its process id, or -1 when it
 // could not be started (then nothing is left running).
 pid_t StartXvfb();
+
+// Ends a server or window manager the tests started: SIGTERM, then SIGKILL
+// if it has not gone within a few seconds, so a helper that hangs on its
+// way out never holds up the test process that started it.
+void StopProcess(pid_t pid);
