@@ -1,12 +1,39 @@
 // The edit box on the system's EDIT class.
 #include "vcl/win32/Win32Widget.h"
 
+#include "vcl/CharCase.h"
+#include "vcl/SingleLine.h"
+
 #include <windowsx.h>
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
+
+// The clipboard's text; false when it holds none or another program keeps
+// it open past a short wait, and the box then stays as it was.
+bool ClipboardText(HWND owner, std::wstring& text) {
+    bool opened = false;
+    for (int attempt = 0; attempt < 10 && !(opened = OpenClipboard(owner) != 0); ++attempt) {
+        Sleep(10);
+    }
+    if (!opened) {
+        return false;
+    }
+    bool read = false;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+            // Up to its terminator, never past its memory.
+            const wchar_t* end = units + GlobalSize(data) / sizeof(wchar_t);
+            text.assign(units, std::find(units, end, L'\0'));
+            GlobalUnlock(data);
+            read = true;
+        }
+    }
+    CloseClipboard();
+    return read;
+}
 
 // Byte offsets of the library against UTF-16 offsets of the edit control.
 int Utf16Offset(const std::string& text, int byteOffset) {
@@ -22,8 +49,8 @@ int ByteOffset(const std::wstring& text, int utf16Offset) {
 class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
   public:
     explicit TWin32Edit(TNativeEditEvents& events)
-        : TWin32Kind(L"EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
-                       WS_EX_CLIENTEDGE, &events),
+        : TWin32Kind(L"EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+                     &events),
           events_(events) {}
 
     void SetParent(TNativeControl* parent) override { MoveToParent(parent); }
@@ -79,6 +106,7 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
     // Acts on new typing and pasting only; the library rewrites the text
     // already there.
     void SetCase(TNativeCase mode) override {
+        case_ = mode;
         Style &= ~static_cast<DWORD>(ES_UPPERCASE | ES_LOWERCASE);
         DWORD flag = 0;
         if (mode == TNativeCase::Upper) {
@@ -103,7 +131,7 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
     void Undo() override { Send(EM_UNDO); }
     void CopySelection() override { Send(WM_COPY); }
     void DeleteSelection() override { Send(WM_CLEAR); }
-    // Through the box's limit and case, as the EDIT class pastes.
+    // Through the box's limit and case, as Ctrl+V pastes (WM_PASTE, below).
     void Paste() override { Send(WM_PASTE); }
     bool ClipboardHasText() const override {
         return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0;
@@ -120,6 +148,17 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
     }
 
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
+        // Ctrl+V, Shift+Insert and the EDIT's own menu all send WM_PASTE.
+        if (message == WM_PASTE) {
+            handled = true;
+            PasteClipboard();
+            return 0;
+        }
+        // Ctrl+J and Ctrl+Enter type a line feed: one line in the box.
+        if (message == WM_CHAR && wParam == L'\n') {
+            handled = true;
+            return 0;
+        }
         if (message == WM_LBUTTONUP) {
             handled = true;
             LRESULT result = CallDefault(message, wParam, lParam);
@@ -158,6 +197,42 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
         SendMessageW(Handle, EM_LIMITTEXT, static_cast<WPARAM>(std::max(0, maxLength_)), 0);
     }
 
+    // The clipboard's text as the library takes pasted text in (one line,
+    // valid, in the box's case), cut to the room the box's limit leaves, in
+    // the EDIT's units and never inside a surrogate pair; replacing the
+    // selection keeps undo and the caret as the EDIT's own paste does.
+    void PasteClipboard() {
+        std::wstring pasted;
+        if (!Handle || !ClipboardText(Handle, pasted)) {
+            return;
+        }
+        DWORD first = 0;
+        DWORD last = 0;
+        SendMessageW(Handle, EM_GETSEL, reinterpret_cast<WPARAM>(&first),
+                     reinterpret_cast<LPARAM>(&last));
+        // The limit counts UTF-16 units, as the EDIT counts them.
+        const auto limit = static_cast<std::size_t>(SendMessageW(Handle, EM_GETLIMITTEXT, 0, 0));
+        const std::size_t kept = static_cast<std::size_t>(GetWindowTextLengthW(Handle)) -
+                                 static_cast<std::size_t>(last - first);
+        std::size_t room = limit > kept ? limit - kept : 0;
+        // The rule keeps a unit for a unit (a stray surrogate becomes
+        // U+FFFD), so nothing past one unit beyond the room can stay.
+        if (pasted.size() > room + 1) {
+            pasted.resize(room + 1);
+        }
+        std::wstring text = Widen(ApplyCharCase(SingleLineText(Narrow(pasted)), case_));
+        if (text.size() > room) {
+            // Never half of a surrogate pair.
+            if (room > 0 && IS_HIGH_SURROGATE(text[room - 1])) {
+                --room;
+            }
+            text.resize(room);
+        }
+        if (!text.empty()) {
+            SendMessageW(Handle, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+    }
+
     void Send(UINT message) {
         if (Handle) {
             SendMessageW(Handle, message, 0, 0);
@@ -180,6 +255,7 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
     }
 
     TNativeEditEvents& events_;
+    TNativeCase case_ = TNativeCase::Normal;
     int maxLength_ = -1;
     int anchor_ = 0;
     int caret_ = 0;
