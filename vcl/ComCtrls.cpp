@@ -2,6 +2,8 @@
 // that switch pages.
 #include "vcl/ComCtrls.h"
 
+#include "vcl/Forms.h"
+
 #include <algorithm>
 
 TPageControl::TPageControl(TControl* owner)
@@ -96,10 +98,26 @@ TTabSheet::TTabSheet(TControl* owner) : TWinControl(owner), sheet_(Native::Creat
 void TTabSheet::SetPageControl(TPageControl* pageControl) {
     pageControl_ = pageControl;
     SetParent(pageControl);
-    TRect area = pageControl->PageArea();
-    SetBounds(area.Left, area.Top, area.Right - area.Left, area.Bottom - area.Top);
     SetParentColor(true);
     pageControl->AddPage(this);
+    // The page area depends on the tabs' font: until the form first shows,
+    // the sheet is placed only then, so start-up opens no font it need not.
+    TForm* form = ParentForm();
+    if (!form || form->HasBeenShown()) {
+        FillPageArea();
+    }
+}
+
+void TTabSheet::FormShowing() {
+    FillPageArea();
+    TWinControl::FormShowing();
+}
+
+void TTabSheet::FillPageArea() {
+    if (pageControl_) {
+        TRect area = pageControl_->PageArea();
+        SetBounds(area.Left, area.Top, area.Right - area.Left, area.Bottom - area.Top);
+    }
 }
 
 bool TTabSheet::IsOnShow() const {

@@ -39,6 +39,9 @@ class TTabSheet : public TWinControl {
     void SetPageControl(TPageControl* pageControl);
     TPageControl* PageControl() const { return pageControl_; }
     bool IsOnShow() const override;
+    // Fills the page control's page area, which is measured in the tabs'
+    // font: first when the form shows.
+    void FormShowing() override;
 
   protected:
     // The caption is the tab's.
@@ -46,6 +49,7 @@ class TTabSheet : public TWinControl {
 
   private:
     friend class TPageControl;
+    void FillPageArea();
     TNativeTabSheet* const sheet_;
     TPageControl* pageControl_ = nullptr;
 };
