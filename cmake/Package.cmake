@@ -5,7 +5,7 @@
 # numora_<version>_amd64.deb target `package_deb`.
 # Included for the native Linux build only, once Numora.exe exists.
 
-find_program(NUMORA_CONVERT convert REQUIRED)
+# NUMORA_CONVERT (ImageMagick's convert) is found by CMakeLists.txt.
 find_program(NUMORA_RSVG rsvg-convert)
 
 # The pixel sizes are drawn for their size as XPM; the large ones come from
