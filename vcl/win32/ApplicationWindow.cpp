@@ -15,6 +15,10 @@ TNativeApplicationEvents* applicationEvents = nullptr;
 // The form last active, given the activation when the application window
 // gets it from the taskbar.
 HWND lastActiveForm = nullptr;
+// Shown after the first form, so that the first window the user sees is
+// not held up by it (under Wine its showing costs some 6 ms).
+bool titled = false;
+bool shown = false;
 
 LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     try {
@@ -132,6 +136,13 @@ void ForgetActiveForm(HWND form) {
     }
 }
 
+void ShowApplicationWindow() {
+    if (titled && !shown) {
+        shown = true;
+        ShowWindow(ApplicationWindow(), SW_SHOWNOACTIVATE);
+    }
+}
+
 namespace Native {
 
 void Initialize(TNativeApplicationEvents& events) {
@@ -142,7 +153,7 @@ void Initialize(TNativeApplicationEvents& events) {
 void SetApplicationTitle(const std::string& title) {
     HWND window = ApplicationWindow();
     SetWindowTextW(window, Widen(title).c_str());
-    ShowWindow(window, SW_SHOWNOACTIVATE);
+    titled = true;
 }
 
 } // namespace Native

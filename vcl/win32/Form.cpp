@@ -92,6 +92,7 @@ class TWin32Form : public TWin32Kind<TWin32Widget, TNativeForm> {
         Visible = true;
         ShowWindow(Handle, SW_SHOW);
         SetForegroundWindow(Handle);
+        ShowApplicationWindow();
     }
 
     void Hide() override {

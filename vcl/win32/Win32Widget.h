@@ -194,6 +194,9 @@ HINSTANCE Instance();
 void NoteActiveForm(HWND form);
 // A window of ours is going: the application window forgets it.
 void ForgetActiveForm(HWND form);
+// A form is on the screen: the application window, and with it the
+// taskbar's button, comes up too once the title is set.
+void ShowApplicationWindow();
 // Makes a window or throws an Exception saying which could not be made.
 HWND MakeWindow(DWORD exStyle, const wchar_t* className, const wchar_t* text, DWORD style, int left,
                 int top, int width, int height, HWND parent);
