@@ -191,6 +191,25 @@ using TSnapshot = std::map<std::string, TEntry>;
     return text;
 }
 
+// The folder holds what it held before and, when the attempt wrote, a new
+// regular Numora2.exe with image patched to kNewSettings in mode: nothing
+// else was written, added, removed or replaced.
+[[maybe_unused]] void ExpectOnlyTheCopyAdded(const fs::path& folder, const TSnapshot& before,
+                                             bool written, const TBytes& image, unsigned mode) {
+    TSnapshot expected = before;
+    if (written) {
+        TEntry copy;
+        copy.Kind = fs::file_type::regular;
+        copy.Bytes = Patched(image, kFixtureBlock, kNewSettings);
+        copy.Mode = mode;
+        expected["Numora2.exe"] = copy;
+    }
+    const TSnapshot after = Snapshot(folder);
+    EXPECT_TRUE(after == expected) << "before:\n"
+                                   << Describe(before) << "after:\n"
+                                   << Describe(after);
+}
+
 const std::vector<std::string> kSourceOnly = {"Numora.exe"};
 const std::vector<std::string> kSourceAndTarget = {"Numora.exe", "Numora2.exe"};
 

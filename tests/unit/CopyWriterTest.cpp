@@ -671,18 +671,7 @@ TEST_P(CopyWriterFaultTest, FailsAtOnceOrWritesOnlyTheCopy) {
         << "the attempt was still blocked after " << kWatchdogSeconds << " s";
     EXPECT_EQ(outcome, c.Written ? kChildAttemptSucceeded : kChildAttemptFailed);
 
-    TSnapshot expected = before;
-    if (c.Written) {
-        TEntry copy;
-        copy.Kind = fs::file_type::regular;
-        copy.Bytes = Patched(scene.Image, kFixtureBlock, kNewSettings);
-        copy.Mode = 0755;
-        expected["Numora2.exe"] = copy;
-    }
-    const TSnapshot after = Snapshot(directory);
-    EXPECT_TRUE(after == expected) << "before:\n"
-                                   << Describe(before) << "after:\n"
-                                   << Describe(after);
+    ExpectOnlyTheCopyAdded(directory, before, c.Written, scene.Image, 0755);
 }
 
 INSTANTIATE_TEST_SUITE_P(Posix, CopyWriterFaultTest, ::testing::ValuesIn(kFaultCases),

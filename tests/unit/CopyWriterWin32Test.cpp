@@ -350,18 +350,7 @@ TEST_P(CopyWriterWin32FaultTest, FailsAtOnceOrWritesOnlyTheCopy) {
     }
     EXPECT_EQ(outcome.get(), c.Written);
 
-    TSnapshot expected = before;
-    if (c.Written) {
-        TEntry copy;
-        copy.Kind = fs::file_type::regular;
-        copy.Bytes = Patched(scene.Image, kFixtureBlock, kNewSettings);
-        copy.Mode = scene.ImageMode;
-        expected["Numora2.exe"] = copy;
-    }
-    const TSnapshot after = Snapshot(directory);
-    EXPECT_TRUE(after == expected) << "before:\n"
-                                   << Describe(before) << "after:\n"
-                                   << Describe(after);
+    ExpectOnlyTheCopyAdded(directory, before, c.Written, scene.Image, scene.ImageMode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32, CopyWriterWin32FaultTest, ::testing::ValuesIn(kWin32FaultCases),
