@@ -16,12 +16,14 @@ struct TBoxLayout {
     int Left, Top, Width, Height, TabOrder;
     const char* Placeholder;
     int MaxLength; // 0: no limit
+    // What a screen reader calls the box, whatever it holds.
+    const char* AccessibleName;
 };
 
 constexpr TBoxLayout kBoxes[] = {
-    {&TForm1::Edit1, 5, 5, 121, 22, 0, "Decimal", 10},
-    {&TForm1::Edit2, 135, 5, 121, 22, 1, "Hex", 15},
-    {&TForm1::Edit3, 5, 30, 366, 22, 2, "Binary", 0},
+    {&TForm1::Edit1, 5, 5, 121, 22, 0, "Decimal", 10, "Decimal"},
+    {&TForm1::Edit2, 135, 5, 121, 22, 1, "Hex", 15, "Hex"},
+    {&TForm1::Edit3, 5, 30, 366, 22, 2, "Binary", 0, "Binary"},
 };
 
 struct TButtonLayout {
@@ -64,6 +66,7 @@ TForm1::TForm1(TControl* Owner) : TForm(Owner) {
         box->Font().SetHeight(11);
         box->SetText(layout.Placeholder);
         box->SetMaxLength(layout.MaxLength);
+        box->SetAccessibleName(layout.AccessibleName);
     }
     Edit2->SetCharCase(ecNormal);
     for (const TButtonLayout& layout : kButtons) {
@@ -75,6 +78,7 @@ TForm1::TForm1(TControl* Owner) : TForm(Owner) {
         button->Font().Assign(Font());
         button->SetCaption(layout.Caption);
     }
+    Button2->SetAccessibleDescription("Opens About, and from there Options and the key tables");
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnActivate = [this](TObject* s) { FormActivate(s); };

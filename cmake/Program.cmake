@@ -1,5 +1,6 @@
 # The class library: every rule in vcl/*.cpp, a thin backend below it.
 set(VCL_SOURCES
+  vcl/Accessibility.cpp
   vcl/Bevels.cpp
   vcl/CharCase.cpp
   vcl/ComCtrls.cpp
@@ -23,6 +24,7 @@ if(NUMORA_BACKEND STREQUAL "fltk")
   find_package(X11 REQUIRED)
   find_library(FONTCONFIG_LIBRARY fontconfig REQUIRED)
   add_library(vcl STATIC ${VCL_SOURCES}
+    vcl/fltk/Accessibility.cpp
     vcl/fltk/Application.cpp
     vcl/fltk/Bevel.cpp
     vcl/fltk/Button.cpp

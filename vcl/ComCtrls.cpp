@@ -37,9 +37,13 @@ void TPageControl::SetActivePage(TTabSheet* page) {
     if (index < 0) {
         return;
     }
+    bool changed = page != activePage_;
     activePage_ = page;
     pageControl_->ShowPage(index);
     pageControl_->Invalidate();
+    if (changed) {
+        Accessibility::Notify(*this, TAccessibleChange::Page);
+    }
 }
 
 TRect TPageControl::PageArea() const {
@@ -86,8 +90,9 @@ bool TPageControl::NativeKeyDown(WORD key, TShiftState shift) {
 }
 
 void TPageControl::NativePageSelected(int index) {
-    if (TTabSheet* page = Page(index)) {
+    if (TTabSheet* page = Page(index); page && page != activePage_) {
         activePage_ = page;
+        Accessibility::Notify(*this, TAccessibleChange::Page);
     }
 }
 
@@ -129,5 +134,16 @@ void TTabSheet::CaptionChanged() {
         if (int index = pageControl_->IndexOf(this); index >= 0) {
             pageControl_->pageControl_->SetPageCaption(index, Caption());
         }
+    }
+}
+
+unsigned TTabSheet::AccessibleStates() const {
+    bool onShow = pageControl_ && pageControl_->ActivePage() == this;
+    return AccessibleState::Selectable | (onShow ? AccessibleState::Selected : 0u);
+}
+
+void TTabSheet::DoAccessibleAction() {
+    if (pageControl_) {
+        pageControl_->SetActivePage(this);
     }
 }

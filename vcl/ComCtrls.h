@@ -17,6 +17,7 @@ class TPageControl : public TWinControl, public TNativePageControlEvents {
     TRect PageArea() const;
     // Screen rectangle of page index's tab, for pointing at it.
     TRect TabRect(int index) const;
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::PageTabList; }
 
     // Backend events.
     void NativeFocusGained() override { FocusGained(); }
@@ -39,6 +40,11 @@ class TTabSheet : public TWinControl {
     void SetPageControl(TPageControl* pageControl);
     TPageControl* PageControl() const { return pageControl_; }
     bool IsOnShow() const override;
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::PageTab; }
+    unsigned AccessibleStates() const override;
+    const char* AccessibleActionName() const override { return "switch"; }
+    // Shows the page, as a click on its tab does.
+    void DoAccessibleAction() override;
     // Fills the page control's page area, which is measured in the tabs'
     // font: first when the form shows.
     void FormShowing() override;

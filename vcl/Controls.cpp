@@ -13,6 +13,8 @@ TControl::TControl(TControl*) {
 }
 
 TControl::~TControl() {
+    Accessibility::Notify(*this, TAccessibleChange::Destroyed);
+    Accessibility::Forget(*this);
     if (TForm* form = ParentForm(); form && form->ActiveControl() == this) {
         form->SetActiveControl(nullptr);
     }
@@ -166,6 +168,7 @@ void TControl::SetFocus() {
 void TControl::RestoreFocus() {
     if (focusable_) {
         focusable_->Focus();
+        Accessibility::Notify(*this, TAccessibleChange::Focus);
     }
 }
 
@@ -173,6 +176,11 @@ void TControl::FocusGained() {
     if (TForm* form = ParentForm(); form && form != this) {
         form->SetActiveControl(this);
     }
+    Accessibility::Notify(*this, TAccessibleChange::Focus);
+}
+
+std::string TControl::AccessibleName() const {
+    return accessibleName_.empty() ? Accessibility::NameOfCaption(Caption()) : accessibleName_;
 }
 
 void TControl::Repaint() {

@@ -1,6 +1,7 @@
 // Controls: the common base of everything placed on a form.
 #pragma once
 
+#include "vcl/Accessibility.h"
 #include "vcl/Classes.h"
 #include "vcl/Graphics.h"
 
@@ -79,6 +80,23 @@ class TControl : public TObject {
     // walked); none for a control that holds none.
     virtual std::vector<TControl*> TabList() const { return {}; }
 
+    // What an assistive technology sees of the control (vcl/Accessibility.h).
+    virtual TAccessibleRole AccessibleRole() const { return TAccessibleRole::Panel; }
+    // The name set for it, else its caption without the padding spaces.
+    virtual std::string AccessibleName() const;
+    // A name of its own, for a control whose caption does not say what it
+    // is: layout data, like a caption; nothing on screen changes.
+    virtual void SetAccessibleName(const std::string& name) { accessibleName_ = name; }
+    const std::string& AccessibleDescription() const { return accessibleDescription_; }
+    void SetAccessibleDescription(const std::string& text) { accessibleDescription_ = text; }
+    // The kind's own states (checked, editable, ...), the common ones aside.
+    virtual unsigned AccessibleStates() const { return 0; }
+    // The name of the control's one action, nullptr for none; the action
+    // goes the way of a user's click.
+    virtual const char* AccessibleActionName() const { return nullptr; }
+    virtual void DoAccessibleAction() {}
+    virtual std::vector<TControl*> AccessibleChildren() const { return {}; }
+
     // Used by the library itself.
     // Whether the tab order walks into the control: a page not on show is
     // skipped.
@@ -112,6 +130,8 @@ class TControl : public TObject {
     TFont font_;
     int tabOrder_ = 0;
     bool tabStop_ = false;
+    std::string accessibleName_;
+    std::string accessibleDescription_;
     TNativeControl* native_ = nullptr;
     TNativeChild* child_ = nullptr;
     TNativeFocusable* focusable_ = nullptr;
@@ -123,6 +143,7 @@ class TWinControl : public TControl {
     ~TWinControl() override;
     const std::vector<TControl*>& Controls() const { return controls_; }
     std::vector<TControl*> TabList() const override;
+    std::vector<TControl*> AccessibleChildren() const override { return controls_; }
     void ChangeScale(int multiplier, int divider) override;
     void FormShowing() override;
     void ApplyColor() override;

@@ -48,6 +48,7 @@ class TImage : public TControl {
     // Sizes the control to the picture.
     void SetPicture(const TPicture& picture);
     const TPicture& Picture() const { return picture_; }
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Image; }
 
   private:
     TNativeImage* const image_;

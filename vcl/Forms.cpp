@@ -106,11 +106,22 @@ void TForm::Show() {
     form_->Show(placement);
     // Labels are sized for the first paint, once the window is on its way.
     FormShowing();
+    Accessibility::Notify(*this, TAccessibleChange::Shown);
 }
 
 void TForm::Hide() {
     TWinControl::SetVisible(false);
     form_->Hide();
+    Accessibility::Notify(*this, TAccessibleChange::Hidden);
+}
+
+TAccessibleRole TForm::AccessibleRole() const {
+    bool main = Application && Application->MainForm() == this;
+    return main ? TAccessibleRole::Frame : TAccessibleRole::Dialog;
+}
+
+unsigned TForm::AccessibleStates() const {
+    return (Active() ? AccessibleState::Active : 0u) | (modal_ ? AccessibleState::Modal : 0u);
 }
 
 bool TForm::Active() const {
@@ -166,7 +177,17 @@ TControl* TForm::FocusTarget() const {
 }
 
 void TForm::Activate() {
+    if (activeForm && activeForm != this) {
+        TForm* previous = activeForm;
+        activeForm = nullptr;
+        Accessibility::Notify(*previous, TAccessibleChange::Deactivated);
+    }
+    bool wasActive = activeForm == this;
     activeForm = this;
+    if (!wasActive) {
+        // Before the focus moves into it, as a window system tells it.
+        Accessibility::Notify(*this, TAccessibleChange::Activated);
+    }
     if (TControl* target = FocusTarget(); target && target == activeControl_) {
         // Back from a dialog: the control keeps its focus and its selection.
         target->RestoreFocus();
@@ -237,6 +258,7 @@ int TForm::ShowModal() {
     Activate();
     while (modalResult_ == mrNone && !Application->Terminated()) {
         Native::WaitEvents(0.25);
+        Accessibility::RunRequests();
         Application->RunPaintEvents();
     }
     scope.End();
@@ -280,6 +302,7 @@ void TForm::NativeDeactivated() {
     // Switching back later activates the form again.
     if (activeForm == this) {
         activeForm = nullptr;
+        Accessibility::Notify(*this, TAccessibleChange::Deactivated);
     }
 }
 
@@ -325,6 +348,13 @@ bool TForm::NativeFormKey(WORD key, TShiftState shift) {
 }
 
 void TForm::NativePainted() {
+    // Support for assistive technologies starts once the main window is on
+    // the screen: nothing of it holds up the first window.
+    static bool accessibilityStarted = false;
+    if (!accessibilityStarted && Application && Application->MainForm() == this) {
+        accessibilityStarted = true;
+        Native::StartAccessibility();
+    }
     if (OnPaint &&
         std::find(paintedForms.begin(), paintedForms.end(), this) == paintedForms.end()) {
         paintedForms.push_back(this);
@@ -413,6 +443,7 @@ void TApplication::Run() {
     while (!terminated_ && main->Visible()) {
         try {
             Native::WaitEvents(1e20);
+            Accessibility::RunRequests();
             RunPaintEvents();
         } catch (const Exception& error) {
             ShowException(&error);
@@ -425,6 +456,7 @@ void TApplication::Run() {
 
 void TApplication::ProcessMessages() {
     Native::DispatchPending();
+    Accessibility::RunRequests();
     RunPaintEvents();
 }
 

@@ -56,6 +56,9 @@ class TForm : public TWinControl, public TNativeFormEvents {
     bool HasBeenShown() const { return shownBefore_; }
     // Screen position of the window frame's client area.
     TPoint ScreenPosition() const;
+    // The main form is the program's frame; every other form a dialog.
+    TAccessibleRole AccessibleRole() const override;
+    unsigned AccessibleStates() const override;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnActivate;

@@ -181,6 +181,9 @@ class TNativeEditEvents : public TNativeFocusEvents {
     // The right mouse button pressed over the box, at screen x, y; only
     // from a box without a context menu of its own (HasPlatformContextMenu).
     virtual void NativeContextMenu(int x, int y) = 0;
+    // The user changed the text (typing, pasting, cutting, undoing); not
+    // reported for SetText.
+    virtual void NativeChanged() = 0;
 
   protected:
     ~TNativeEditEvents() = default;
@@ -209,6 +212,13 @@ class TNativeEdit : public TNativeFocusable {
     virtual void DeleteSelection() = 0;
     virtual void Paste() = 0;
     virtual bool ClipboardHasText() const = 0;
+    // Replaces the selection with text as a paste does: its first line, in
+    // the box's case, cut to the room the limit leaves, with undo.
+    virtual void InsertText(const std::string& text) = 0;
+    // The name the system's accessibility gives the box, which has no
+    // caption: on Windows a hidden label; on X the adapter reads it from
+    // the control.
+    virtual void SetAccessibleName(const std::string& name) = 0;
     // Shows a popup menu in font at screen x, y and waits: the item picked,
     // or -1.
     virtual int PopupMenu(const std::vector<TNativeMenuItem>& items, const TFont& font, int x,
@@ -365,5 +375,9 @@ void SetApplicationIcon(const std::vector<TPicture>& sizes);
 // (nullptr: over none) and returns once it is dismissed; false when the
 // platform has none, and the library shows a form of its own instead.
 bool ShowErrorBox(TNativeForm* owner, const std::string& caption, const std::string& text);
+
+// The main window has painted for the first time: the platform's support
+// for assistive technologies may start now (on X, it waits until one asks).
+void StartAccessibility();
 
 } // namespace Native

@@ -42,6 +42,7 @@ std::string TEdit::Text() const {
 
 void TEdit::SetText(const std::string& text) {
     edit_->SetText(ApplyCharCase(text, NativeCaseOf(charCase_)));
+    Accessibility::Notify(*this, TAccessibleChange::Text);
 }
 
 void TEdit::SetMaxLength(int maxLength) {
@@ -59,6 +60,7 @@ void TEdit::SetCharCase(TEditCharCase charCase) {
     edit_->Selection(anchor, caret);
     edit_->SetText(ApplyCharCase(edit_->Text(), NativeCaseOf(charCase_)));
     edit_->SetSelection(anchor, caret);
+    Accessibility::Notify(*this, TAccessibleChange::Text);
 }
 
 void TEdit::SelectAll() {
@@ -77,6 +79,39 @@ int TEdit::SelLength() const {
     int caret = 0;
     edit_->Selection(anchor, caret);
     return std::abs(caret - anchor);
+}
+
+void TEdit::Selection(int& anchor, int& caret) const {
+    edit_->Selection(anchor, caret);
+}
+
+void TEdit::SetSelection(int anchor, int caret) {
+    edit_->SetSelection(anchor, caret);
+}
+
+void TEdit::ReplaceText(int start, int end, const std::string& text) {
+    edit_->SetSelection(start, end);
+    edit_->InsertText(text);
+    Accessibility::Notify(*this, TAccessibleChange::Text);
+}
+
+void TEdit::DeleteText(int start, int end) {
+    edit_->SetSelection(start, end);
+    edit_->DeleteSelection();
+    Accessibility::Notify(*this, TAccessibleChange::Text);
+}
+
+unsigned TEdit::AccessibleStates() const {
+    return AccessibleState::Editable | AccessibleState::SingleLine;
+}
+
+void TEdit::SetAccessibleName(const std::string& name) {
+    TWinControl::SetAccessibleName(name);
+    edit_->SetAccessibleName(name);
+}
+
+void TEdit::NativeChanged() {
+    Accessibility::Notify(*this, TAccessibleChange::Text);
 }
 
 void TEdit::SetFocus() {
@@ -142,6 +177,7 @@ void TEdit::DoCommand(TEditCommand command) {
         SelectAll();
         break;
     }
+    Accessibility::Notify(*this, TAccessibleChange::Text);
 }
 
 void TEdit::NativeContextMenu(int x, int y) {
@@ -216,11 +252,16 @@ void TCheckBox::SetChecked(bool checked) {
         return;
     }
     checked_ = checked;
+    Accessibility::Notify(*this, TAccessibleChange::Checked);
     RunHandler([this] {
         if (OnClick) {
             OnClick(this);
         }
     });
+}
+
+unsigned TCheckBox::AccessibleStates() const {
+    return AccessibleState::Checkable | (checked_ ? AccessibleState::Checked : 0u);
 }
 
 void TCheckBox::NativeToggle() {

@@ -43,7 +43,18 @@ class TEdit : public TWinControl, public TNativeEditEvents {
     void SelectAll();
     int SelStart() const;
     int SelLength() const;
+    // anchor..caret in bytes of the text; the caret is at caret.
+    void Selection(int& anchor, int& caret) const;
+    void SetSelection(int anchor, int caret);
+    // Text an assistive technology puts in for start..end (bytes): taken as a
+    // paste, with the first line, the box's limit and its case; no key
+    // event, so nothing of the program's key handling runs.
+    void ReplaceText(int start, int end, const std::string& text);
+    void DeleteText(int start, int end);
     void SetFocus() override;
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Text; }
+    unsigned AccessibleStates() const override;
+    void SetAccessibleName(const std::string& name) override;
 
     TNotifyEvent OnClick;
     TKeyEvent OnKeyDown;
@@ -57,6 +68,7 @@ class TEdit : public TWinControl, public TNativeEditEvents {
     bool NativeKeyDown(WORD key, TShiftState shift) override;
     void NativeClick() override;
     void NativeContextMenu(int x, int y) override;
+    void NativeChanged() override;
 
   private:
     TNativeEdit* const edit_;
@@ -70,6 +82,9 @@ class TButton : public TWinControl, public TNativeButtonEvents {
     explicit TButton(TControl* owner);
     void Click();
     TNotifyEvent OnClick;
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::PushButton; }
+    const char* AccessibleActionName() const override { return "click"; }
+    void DoAccessibleAction() override { Click(); }
 
     // Backend events. Enter on the focused button clicks it.
     void NativeFocusGained() override { FocusGained(); }
@@ -90,6 +105,10 @@ class TCheckBox : public TWinControl, public TNativeCheckBoxEvents {
     // Runs OnClick whenever the state changes, by the user or by the program.
     void SetChecked(bool checked);
     TNotifyEvent OnClick;
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::CheckBox; }
+    unsigned AccessibleStates() const override;
+    const char* AccessibleActionName() const override { return "toggle"; }
+    void DoAccessibleAction() override { NativeToggle(); }
 
     // Backend events. A toggle asks for the other state.
     void NativeFocusGained() override { FocusGained(); }
@@ -112,6 +131,7 @@ class TLabel : public TControl {
     // label is sized only then, so start-up opens no font it need not.
     void AdjustSize();
     void FormShowing() override { AdjustSize(); }
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Label; }
 
   protected:
     void FontChanged() override;
@@ -125,6 +145,7 @@ class TLabel : public TControl {
 class TGroupBox : public TWinControl {
   public:
     explicit TGroupBox(TControl* owner);
+    TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Grouping; }
 
   protected:
     void CaptionChanged() override;

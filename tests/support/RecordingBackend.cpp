@@ -246,6 +246,13 @@ void TRecordedEdit::SetText(const std::string& text) {
     Anchor = Caret = static_cast<int>(Content.size());
 }
 
+void TRecordedEdit::InsertText(const std::string& text) {
+    int start = std::min(Anchor, Caret);
+    int end = std::max(Anchor, Caret);
+    Content.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), text);
+    Anchor = Caret = start + static_cast<int>(text.size());
+}
+
 void TRecordedEdit::SetSelection(int anchor, int caret) {
     Anchor = anchor;
     Caret = caret;
@@ -442,6 +449,10 @@ void WaitEvents(double) {
     std::function<void()> step = std::move(state.Script.front());
     state.Script.pop_front();
     step();
+}
+
+void StartAccessibility() {
+    ++state.AccessibilityStarts;
 }
 
 void Wake() {

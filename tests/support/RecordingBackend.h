@@ -178,6 +178,11 @@ class TRecordedEdit : public TRecordedFocusableOf<TNativeEdit> {
     void DeleteSelection() override { Commands.push_back("delete"); }
     void Paste() override { Commands.push_back("paste"); }
     bool ClipboardHasText() const override { return ClipboardText; }
+    // Replaces the selection with text as given: the backends' paste rules
+    // are theirs to test.
+    void InsertText(const std::string& text) override;
+    void SetAccessibleName(const std::string& name) override { AccessibleName = name; }
+    std::string AccessibleName;
     int PopupMenu(const std::vector<TNativeMenuItem>& items, const TFont& font, int x,
                   int y) override;
 
@@ -303,6 +308,7 @@ struct TState {
     int Waits = 0;
     int Wakes = 0;
     int LineExtents = 0;
+    int AccessibilityStarts = 0;
     // Show, Hide, SetModal, SetAcceptsInput, Wake and the error box, in
     // order, with the form's caption; tests add their own marks.
     std::vector<std::string> Log;

@@ -45,6 +45,14 @@ class TEditWidget : public Fl_Input {
     bool CanUndo = false;
     TNativeCase Case = TNativeCase::Normal;
 
+    // Text put in from outside the keyboard, taken as a paste.
+    void InsertText(const std::string& text) {
+        NotingChange([&] {
+            InsertPasted(text);
+            return 1;
+        });
+    }
+
     int handle(int event) override {
         switch (event) {
         case FL_KEYBOARD:
@@ -104,6 +112,7 @@ class TEditWidget : public Fl_Input {
         }
         if (before != value()) {
             CanUndo = true;
+            events_.NativeChanged();
         }
         return result;
     }
@@ -286,6 +295,9 @@ class TFltkEdit : public TFltkKind<TNativeEdit> {
     // Asks for the clipboard like Ctrl+V, so the limit and the case hold.
     void Paste() override { Input()->PasteFrom(TSelection::Clipboard); }
     bool ClipboardHasText() const override { return ClipboardOffersText(Input()->window()); }
+    void InsertText(const std::string& text) override { Input()->InsertText(text); }
+    // The X adapter takes the name from the control itself.
+    void SetAccessibleName(const std::string&) override {}
     int PopupMenu(const std::vector<TNativeMenuItem>& items, const TFont& font, int x,
                   int y) override {
         return ShowPopupMenu(items, font, x, y, Input()->window());

@@ -1,0 +1,86 @@
+// What an assistive technology sees of the controls: each one's role, name,
+// states and action, and the changes it is told of. The rules are all here;
+// a platform's adapter only translates them (vcl/atk/ on X; on Windows the
+// standard controls carry most of it themselves).
+#pragma once
+
+#include <string>
+
+class TControl;
+
+enum class TAccessibleRole {
+    Frame,      // the main form
+    Dialog,     // every other form
+    Text,       // a single-line edit box
+    PushButton,
+    CheckBox,
+    Label,
+    Grouping,   // a group box, named by its caption
+    Panel,
+    Image,
+    PageTabList,
+    PageTab,
+};
+
+// States, as bits of one mask.
+namespace AccessibleState {
+enum : unsigned {
+    Enabled = 1u << 0,
+    Focusable = 1u << 1,
+    Focused = 1u << 2,
+    Visible = 1u << 3,
+    Showing = 1u << 4, // visible and its window on the screen
+    Checkable = 1u << 5,
+    Checked = 1u << 6,
+    Editable = 1u << 7,
+    SingleLine = 1u << 8,
+    Active = 1u << 9, // the form the user works in
+    Modal = 1u << 10,
+    Selectable = 1u << 11,
+    Selected = 1u << 12, // the page tab on show
+};
+} // namespace AccessibleState
+
+enum class TAccessibleChange {
+    Focus,     // the control took the keyboard focus
+    Text,      // an edit box's text, by the user or by the program
+    Checked,
+    Page,      // a page control shows another page
+    Shown,     // a form came up
+    Hidden,
+    Activated,
+    Deactivated,
+    Destroyed, // the control is going; nothing of it may be read after
+};
+
+// The adapter's side: told of every change while it listens.
+class TAccessibilityEvents {
+  public:
+    virtual void AccessibleChanged(TControl& control, TAccessibleChange change) = 0;
+
+  protected:
+    ~TAccessibilityEvents() = default;
+};
+
+namespace Accessibility {
+
+// The adapter that listens from now on; nullptr for none, as at start-up.
+void SetEvents(TAccessibilityEvents* events);
+// Tells the adapter, when there is one, of a change.
+void Notify(TControl& control, TAccessibleChange change);
+
+unsigned States(const TControl& control);
+// The caption without the spaces that pad it on screen.
+std::string NameOfCaption(const std::string& caption);
+
+// An assistive technology asks for the control's action, or for the focus
+// to go to it. It is run from the program's own loop, never inside the
+// request: a click that shows a modal dialog would hold the caller there.
+void RequestAction(TControl& control);
+void RequestFocus(TControl& control);
+// Runs the requests waiting, in the order they came; called by the loops.
+void RunRequests();
+// Drops the requests for a control that is going.
+void Forget(const TControl& control);
+
+} // namespace Accessibility

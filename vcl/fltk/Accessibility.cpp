@@ -1,0 +1,4 @@
+#include "vcl/Native.h"
+namespace Native {
+void StartAccessibility() {}
+}
