@@ -12,6 +12,11 @@ packages=(
   xvfb xdotool xclip x11-utils imagemagick openbox
   fonts-liberation fonts-dejavu-core
   desktop-file-utils librsvg2-bin python3-gi
+  # The screen-reader adapter is built against ATK's and atk-bridge's
+  # headers (the libraries are loaded at run time, only when asked for);
+  # its tests talk to it over AT-SPI, and Orca reads it.
+  libatk1.0-dev libatk-bridge2.0-dev libdbus-1-dev dbus at-spi2-core
+  python3-pyatspi gir1.2-atspi-2.0 orca
 )
 if [ "${NUMORA_WITH_CLANG:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
