@@ -22,6 +22,7 @@ if(NUMORA_BACKEND STREQUAL "fltk")
   find_path(FLTK_INCLUDE_DIR FL/Fl.H REQUIRED)
   find_library(FLTK_BASE_LIBRARY fltk REQUIRED)
   find_package(X11 REQUIRED)
+  find_package(Threads REQUIRED)
   find_library(FONTCONFIG_LIBRARY fontconfig REQUIRED)
   add_library(vcl STATIC ${VCL_SOURCES}
     vcl/fltk/Accessibility.cpp
@@ -53,6 +54,25 @@ if(NUMORA_BACKEND STREQUAL "fltk")
     vcl/fltk/Widget.cpp
     vcl/fltk/XProperties.cpp
   )
+  # The screen-reader adapter: built against ATK's, atk-bridge's and
+  # libdbus' headers, linked to none of them (they are loaded when asked for).
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(NUMORA_ATK REQUIRED IMPORTED_TARGET atk atk-bridge-2.0 dbus-1)
+  target_sources(vcl PRIVATE
+    vcl/atk/BusWatcher.cpp
+    vcl/atk/Events.cpp
+    vcl/atk/Interfaces.cpp
+    vcl/atk/Library.cpp
+    vcl/atk/MainContext.cpp
+    vcl/atk/Objects.cpp
+    vcl/atk/Text.cpp
+  )
+  target_include_directories(vcl SYSTEM PRIVATE ${NUMORA_ATK_INCLUDE_DIRS})
+  # Not in any path a key or a paint takes: small before fast.
+  set_source_files_properties(vcl/atk/BusWatcher.cpp vcl/atk/Events.cpp vcl/atk/Interfaces.cpp
+    vcl/atk/Library.cpp vcl/atk/MainContext.cpp vcl/atk/Objects.cpp vcl/atk/Text.cpp
+    PROPERTIES COMPILE_OPTIONS "-Os")
+  target_link_libraries(vcl PRIVATE ${CMAKE_DL_LIBS} Threads::Threads)
   target_include_directories(vcl SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
   target_link_libraries(vcl PRIVATE ${FLTK_BASE_LIBRARY} ${FONTCONFIG_LIBRARY} ${X11_LIBRARIES})
 else()

@@ -82,6 +82,53 @@ inline std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
     return length;
 }
 
+// Characters of text, as Utf8CharacterLength steps through it.
+inline std::size_t Utf8CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); at += Utf8CharacterLength(text, at)) {
+        ++count;
+    }
+    return count;
+}
+
+// The byte offset where character number characters starts; the text's
+// length for one past its end.
+inline std::size_t Utf8ByteOffset(std::string_view text, std::size_t characters) {
+    std::size_t at = 0;
+    for (; at < text.size() && characters > 0; --characters) {
+        at += Utf8CharacterLength(text, at);
+    }
+    return at;
+}
+
+// The number of the character that byte offset bytes falls in.
+inline std::size_t Utf8CharacterIndex(std::string_view text, std::size_t bytes) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size() && at < bytes; at += Utf8CharacterLength(text, at)) {
+        ++count;
+    }
+    return count;
+}
+
+// The code point of the character at text[at]; U+FFFD for one that is not
+// well formed.
+inline char32_t Utf8CodePoint(std::string_view text, std::size_t at) {
+    std::size_t maximal = 0;
+    const std::size_t length = Utf8Detail::WellFormedLength(text, at, maximal);
+    if (length == 0) {
+        return 0xFFFD;
+    }
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (length == 1) {
+        return lead;
+    }
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    }
+    return code;
+}
+
 // text as valid UTF-8: every maximal run of bytes that does not form a
 // character (a stray continuation byte, a lead byte cut short, an overlong
 // form, a surrogate, a code above U+10FFFF) becomes U+FFFD, one for each

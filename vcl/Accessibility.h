@@ -50,6 +50,7 @@ enum class TAccessibleChange {
     Hidden,
     Activated,
     Deactivated,
+    Name,      // a caption changed
     Destroyed, // the control is going; nothing of it may be read after
 };
 

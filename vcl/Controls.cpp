@@ -97,10 +97,14 @@ void TControl::SetEnabled(bool enabled) {
 }
 
 void TControl::SetCaption(const std::string& caption) {
+    bool changed = caption != caption_;
     caption_ = caption;
     if (native_) {
         CaptionChanged();
         native_->Invalidate();
+    }
+    if (changed) {
+        Accessibility::Notify(*this, TAccessibleChange::Name);
     }
 }
 

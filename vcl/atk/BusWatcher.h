@@ -1,0 +1,13 @@
+// Whether an assistive technology wants the accessible tree: asked of the
+// session bus off the program's thread, so nothing of it holds up a window.
+#pragma once
+
+namespace BusWatcher {
+
+// Starts watching; returns a file descriptor that becomes readable once an
+// assistive technology wants the tree (at once when AT_SPI_BUS_ADDRESS is
+// set), or -1 when none ever can: no session bus (none is ever launched).
+// The watcher follows the bus's changes, so one started later is caught.
+int Start();
+
+} // namespace BusWatcher

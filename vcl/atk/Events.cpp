@@ -1,0 +1,153 @@
+// The class library's changes, told to ATK as the signals atk-bridge turns
+// into AT-SPI events.
+#include "vcl/atk/Node.h"
+
+#include "text/Utf8.h"
+#include "vcl/Accessibility.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+
+namespace {
+
+bool IsContinuationByte(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+gint Characters(std::string_view text) {
+    return static_cast<gint>(Utf8CharacterCount(text));
+}
+
+// Said as what was taken out and what was put in between the part both
+// texts begin with and the part both end with.
+void TellTextChange(AtkObject* object, TNode& node, const std::string& now) {
+    const std::string& before = node.Text;
+    if (before == now) {
+        return;
+    }
+    const TAtkLibrary& atk = Atk();
+    std::size_t head = 0;
+    while (head < before.size() && head < now.size() && before[head] == now[head]) {
+        ++head;
+    }
+    while (head > 0 && head < before.size() && IsContinuationByte(before[head])) {
+        --head;
+    }
+    std::size_t tail = 0;
+    while (tail < before.size() - head && tail < now.size() - head &&
+           before[before.size() - 1 - tail] == now[now.size() - 1 - tail]) {
+        ++tail;
+    }
+    while (tail > 0 && IsContinuationByte(before[before.size() - tail])) {
+        --tail;
+    }
+    gint at = Characters(std::string_view(before).substr(0, head));
+    std::string removed = before.substr(head, before.size() - head - tail);
+    std::string inserted = now.substr(head, now.size() - head - tail);
+    node.Text = now;
+    if (!removed.empty()) {
+        atk.g_signal_emit_by_name(object, "text-remove", at, Characters(removed), removed.c_str());
+    }
+    if (!inserted.empty()) {
+        atk.g_signal_emit_by_name(object, "text-insert", at, Characters(inserted),
+                                  inserted.c_str());
+    }
+}
+
+gint ShownIndex(const TForm& form) {
+    gint index = 0;
+    for (TForm* other : Application->Forms()) {
+        if (other == &form) {
+            return index;
+        }
+        index += other->Visible() ? 1 : 0;
+    }
+    return -1;
+}
+
+class TLibraryEvents : public TAccessibilityEvents {
+  public:
+    void AccessibleChanged(TControl& control, TAccessibleChange change) override {
+        const TAtkLibrary& atk = Atk();
+        if (change == TAccessibleChange::Destroyed) {
+            if (focused_ == ExistingObjectOf(&control)) {
+                focused_ = nullptr;
+            }
+            DropObject(&control);
+            return;
+        }
+        AtkObject* object = ObjectOf(&control);
+        switch (change) {
+        case TAccessibleChange::Focus:
+            if (focused_ != object) {
+                if (focused_) {
+                    atk.atk_object_notify_state_change(focused_, ATK_STATE_FOCUSED, FALSE);
+                }
+                focused_ = object;
+                atk.atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+            }
+            break;
+        case TAccessibleChange::Text:
+            TellTextChange(object, *NodeOf(object), static_cast<TEdit&>(control).Text());
+            break;
+        case TAccessibleChange::Checked:
+            atk.atk_object_notify_state_change(object, ATK_STATE_CHECKED,
+                                               static_cast<TCheckBox&>(control).Checked());
+            break;
+        case TAccessibleChange::Page:
+            TellPage(object, static_cast<TPageControl&>(control));
+            break;
+        case TAccessibleChange::Shown:
+        case TAccessibleChange::Hidden:
+            TellShown(object, static_cast<TForm&>(control), change == TAccessibleChange::Shown);
+            break;
+        case TAccessibleChange::Activated:
+            atk.atk_object_notify_state_change(object, ATK_STATE_ACTIVE, TRUE);
+            atk.g_signal_emit_by_name(object, "activate");
+            break;
+        case TAccessibleChange::Deactivated:
+            atk.atk_object_notify_state_change(object, ATK_STATE_ACTIVE, FALSE);
+            atk.g_signal_emit_by_name(object, "deactivate");
+            break;
+        case TAccessibleChange::Name:
+            atk.g_object_notify(reinterpret_cast<GObject*>(object), "accessible-name");
+            break;
+        case TAccessibleChange::Destroyed:
+            break;
+        }
+    }
+
+  private:
+    void TellPage(AtkObject* object, TPageControl& pages) {
+        const TAtkLibrary& atk = Atk();
+        TNode& node = *NodeOf(object);
+        if (node.Shown && node.Shown != pages.ActivePage()) {
+            atk.atk_object_notify_state_change(ObjectOf(node.Shown), ATK_STATE_SELECTED, FALSE);
+        }
+        node.Shown = pages.ActivePage();
+        if (node.Shown) {
+            atk.atk_object_notify_state_change(ObjectOf(node.Shown), ATK_STATE_SELECTED, TRUE);
+        }
+        atk.g_signal_emit_by_name(object, "selection-changed");
+    }
+
+    void TellShown(AtkObject* object, TForm& form, bool shown) {
+        const TAtkLibrary& atk = Atk();
+        atk.g_signal_emit_by_name(RootObject(), shown ? "children-changed::add"
+                                                      : "children-changed::remove",
+                                  static_cast<guint>(ShownIndex(form)), object);
+        atk.atk_object_notify_state_change(object, ATK_STATE_VISIBLE, shown);
+        atk.atk_object_notify_state_change(object, ATK_STATE_SHOWING, shown);
+        atk.g_signal_emit_by_name(object, shown ? "create" : "destroy");
+    }
+
+    AtkObject* focused_ = nullptr;
+};
+
+TLibraryEvents events;
+
+} // namespace
+
+void ListenToLibrary() {
+    Accessibility::SetEvents(&events);
+}

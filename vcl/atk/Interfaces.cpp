@@ -1,0 +1,140 @@
+// Where a control is on the screen, its one action, and a page tab list's
+// selected tab. Actions and focus requests only queue: the library runs
+// them from the program's loop once the request has been answered.
+#include "vcl/atk/Node.h"
+
+#include "vcl/Accessibility.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Forms.h"
+
+namespace {
+
+void Extents(AtkComponent* object, gint* x, gint* y, gint* width, gint* height,
+             AtkCoordType coordinates) {
+    *x = *y = *width = *height = 0;
+    TControl* control = ControlOf(object);
+    if (!control) {
+        return;
+    }
+    TPoint origin = control->ClientOrigin();
+    const TControl* relativeTo = nullptr;
+    if (coordinates == ATK_XY_WINDOW) {
+        relativeTo = control->ParentForm();
+    } else if (coordinates == ATK_XY_PARENT) {
+        relativeTo = control->Parent();
+    }
+    if (relativeTo && relativeTo != control) {
+        TPoint base = relativeTo->ClientOrigin();
+        origin.X -= base.X;
+        origin.Y -= base.Y;
+    }
+    *x = origin.X;
+    *y = origin.Y;
+    *width = control->Width();
+    *height = control->Height();
+}
+
+gboolean GrabFocus(AtkComponent* object) {
+    TControl* control = ControlOf(object);
+    if (!control || !control->TabStop()) {
+        return FALSE;
+    }
+    Accessibility::RequestFocus(*control);
+    return TRUE;
+}
+
+AtkLayer Layer(AtkComponent* object) {
+    TControl* control = ControlOf(object);
+    return control && control->AsForm() ? ATK_LAYER_WINDOW : ATK_LAYER_WIDGET;
+}
+
+const char* ActionName(AtkAction* object, gint index) {
+    TControl* control = ControlOf(object);
+    return control && index == 0 ? control->AccessibleActionName() : nullptr;
+}
+
+gboolean DoAction(AtkAction* object, gint index) {
+    if (!ActionName(object, index)) {
+        return FALSE;
+    }
+    Accessibility::RequestAction(*ControlOf(object));
+    return TRUE;
+}
+
+gint ActionCount(AtkAction* object) {
+    return ActionName(object, 0) ? 1 : 0;
+}
+
+const gchar* NoKeyBinding(AtkAction*, gint) {
+    return "";
+}
+
+TPageControl* PageControlOf(AtkSelection* object) {
+    return static_cast<TPageControl*>(ControlOf(object));
+}
+
+gboolean SelectPage(AtkSelection* object, gint index) {
+    TPageControl* pages = PageControlOf(object);
+    TTabSheet* page = pages ? pages->Page(index) : nullptr;
+    if (!page) {
+        return FALSE;
+    }
+    Accessibility::RequestAction(*page);
+    return TRUE;
+}
+
+// The page on show stays selected: a page control always shows one.
+gboolean KeepSelection(AtkSelection*) {
+    return FALSE;
+}
+
+gboolean KeepPage(AtkSelection*, gint) {
+    return FALSE;
+}
+
+AtkObject* RefSelectedPage(AtkSelection* object, gint index) {
+    TPageControl* pages = PageControlOf(object);
+    if (!pages || index != 0 || !pages->ActivePage()) {
+        return nullptr;
+    }
+    return static_cast<AtkObject*>((Atk().g_object_ref)(ObjectOf(pages->ActivePage())));
+}
+
+gint SelectedPageCount(AtkSelection* object) {
+    TPageControl* pages = PageControlOf(object);
+    return pages && pages->ActivePage() ? 1 : 0;
+}
+
+gboolean IsPageSelected(AtkSelection* object, gint index) {
+    TPageControl* pages = PageControlOf(object);
+    return pages && pages->Page(index) && pages->Page(index) == pages->ActivePage();
+}
+
+} // namespace
+
+void InitComponent(void* iface, void*) {
+    auto* component = static_cast<AtkComponentIface*>(iface);
+    component->get_extents = Extents;
+    component->grab_focus = GrabFocus;
+    component->get_layer = Layer;
+}
+
+void InitAction(void* iface, void*) {
+    auto* action = static_cast<AtkActionIface*>(iface);
+    action->do_action = DoAction;
+    action->get_n_actions = ActionCount;
+    action->get_name = ActionName;
+    action->get_localized_name = ActionName;
+    action->get_keybinding = NoKeyBinding;
+}
+
+void InitSelection(void* iface, void*) {
+    auto* selection = static_cast<AtkSelectionIface*>(iface);
+    selection->add_selection = SelectPage;
+    selection->clear_selection = KeepSelection;
+    selection->remove_selection = KeepPage;
+    selection->select_all_selection = KeepSelection;
+    selection->ref_selection = RefSelectedPage;
+    selection->get_selection_count = SelectedPageCount;
+    selection->is_child_selected = IsPageSelected;
+}
