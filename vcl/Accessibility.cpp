@@ -11,6 +11,9 @@
 namespace {
 
 TAccessibilityEvents* listener = nullptr;
+// The control whose focus was told last: a widget reporting the focus the
+// library just gave it is not a second move.
+const TControl* toldFocus = nullptr;
 
 struct TRequest {
     TControl* Control;
@@ -54,6 +57,16 @@ void SetEvents(TAccessibilityEvents* events) {
 }
 
 void Notify(TControl& control, TAccessibleChange change) {
+    if (change == TAccessibleChange::Focus) {
+        if (toldFocus == &control) {
+            return;
+        }
+        toldFocus = &control;
+    } else if (change == TAccessibleChange::Activated ||
+               (change == TAccessibleChange::Destroyed && toldFocus == &control)) {
+        // Coming back to a window tells its focus again.
+        toldFocus = nullptr;
+    }
     if (listener) {
         listener->AccessibleChanged(control, change);
     }

@@ -177,10 +177,15 @@ void TControl::RestoreFocus() {
 }
 
 void TControl::FocusGained() {
-    if (TForm* form = ParentForm(); form && form != this) {
+    TForm* form = ParentForm();
+    if (form && form != this) {
         form->SetActiveControl(this);
     }
-    Accessibility::Notify(*this, TAccessibleChange::Focus);
+    // A form that is still coming up tells its focus once it has been
+    // activated, as a window system says it: the window first.
+    if (form && form->Active()) {
+        Accessibility::Notify(*this, TAccessibleChange::Focus);
+    }
 }
 
 std::string TControl::AccessibleName() const {
