@@ -53,6 +53,22 @@ elif [ -f "$windows/Numora.exe" ]; then
   report echo "No Wine start-up figures: $windows lacks main_window.exe or bare_window.exe" \
     "(make windows builds them)"
 fi
+# The same with a session bus and its accessibility bus up, no assistive
+# technology running (the program asks the bus after its first paint), and
+# the time to the accessible tree once one asks.
+if [ -x /usr/libexec/at-spi-bus-launcher ] && command -v dbus-daemon >/dev/null &&
+   /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
+  report echo
+  report echo "With a session and accessibility bus, no assistive technology running:"
+  report tools/bench/accessibility-session.sh --a11y=0 \
+    "$build/bench_window" "$exe" "$build/bench_bare_window" "$runs"
+  report echo
+  report tools/bench/accessibility-session.sh --a11y=0 \
+    /usr/bin/python3 tools/bench/accessibility-bench.py "$exe" 10
+else
+  report echo
+  report echo "No accessibility figures: at-spi2-core, dbus or python3-pyatspi is missing"
+fi
 report echo
 report "$build/bench_conversion"
 report echo
