@@ -144,8 +144,10 @@ add_dependencies(package_linux Numora.exe numora_icons)
 
 # The Debian package numora_<version>_amd64.deb, made by CPack from the
 # install rules above under /usr: target `package_deb`. dpkg-shlibdeps
-# finds the libraries the program links; only the fonts are named here,
-# which the program asks for by name and no linker knows of.
+# finds the libraries the program links; named here are only what the
+# program asks for by name and no linker knows of: the fonts, and the
+# libraries its screen-reader support loads once an assistive technology
+# asks for it.
 find_program(NUMORA_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(NUMORA_DPKG_SHLIBDEPS)
   set(CPACK_GENERATOR DEB)
@@ -171,7 +173,8 @@ permanent by writing a personalised copy of itself.]])
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.numora.example/)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+      "fonts-liberation, libatk1.0-0 (>= 2.46), libatk-bridge2.0-0 (>= 2.46), libdbus-1-3")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   set(CPACK_OUTPUT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackDebConfig.cmake)
   # CPack would build everything (the tests too) before installing; the
