@@ -189,6 +189,10 @@ void Watch(int wanted) {
 namespace BusWatcher {
 
 int Start() {
+    // The switch GTK programs honour too: the bridge stays off.
+    if (const char* off = std::getenv("NO_AT_BRIDGE"); off && std::strcmp(off, "1") == 0) {
+        return -1;
+    }
     const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     const char* accessibility = std::getenv("AT_SPI_BUS_ADDRESS");
     bool told = accessibility && *accessibility;
