@@ -101,7 +101,8 @@ inline std::size_t Utf8ByteOffset(std::string_view text, std::size_t characters)
     return at;
 }
 
-// The number of the character that byte offset bytes falls in.
+// How many characters start before byte offset bytes: the number of the
+// character that starts there.
 inline std::size_t Utf8CharacterIndex(std::string_view text, std::size_t bytes) {
     std::size_t count = 0;
     for (std::size_t at = 0; at < text.size() && at < bytes; at += Utf8CharacterLength(text, at)) {

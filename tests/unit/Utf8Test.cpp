@@ -84,3 +84,27 @@ TEST(SingleLine, PasteIsCutAtItsFirstLineBreakAndMadeValid) {
 }
 
 } // namespace
+
+// Character offsets, as an assistive technology counts them, against the
+// byte offsets of the boxes: "é€😀" is characters of 2, 3 and 4 bytes.
+TEST(Utf8, CharacterAndByteOffsetsMapBothWays) {
+    const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z";
+    EXPECT_EQ(Utf8CharacterCount(text), 5u);
+    EXPECT_EQ(Utf8CharacterCount(""), 0u);
+    const struct {
+        std::size_t Character;
+        std::size_t Byte;
+        char32_t Code;
+    } cases[] = {{0, 0, U'a'}, {1, 1, 0xE9}, {2, 3, 0x20AC}, {3, 6, 0x1F600}, {4, 10, U'z'}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8ByteOffset(text, c.Character), c.Byte) << c.Character;
+        EXPECT_EQ(Utf8CharacterIndex(text, c.Byte), c.Character) << c.Byte;
+        EXPECT_EQ(Utf8CodePoint(text, c.Byte), c.Code) << c.Byte;
+    }
+    // Past the end: the end; a byte inside a character counts it whole.
+    EXPECT_EQ(Utf8ByteOffset(text, 99), text.size());
+    EXPECT_EQ(Utf8CharacterIndex(text, text.size()), 5u);
+    EXPECT_EQ(Utf8CharacterIndex(text, 4), 3u);
+    // A byte that forms no character reads as U+FFFD.
+    EXPECT_EQ(Utf8CodePoint("\xFF", 0), char32_t{0xFFFD});
+}
