@@ -34,6 +34,7 @@ endif()
 
 include(${CMAKE_SOURCE_DIR}/cmake/RuleTests.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/UiTests.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/cmake/AccessibilityTests.cmake)
 
 if(NUMORA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
