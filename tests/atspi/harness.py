@@ -269,11 +269,9 @@ class Session:
         there is none here."""
         self.tool("xdotool", "windowfocus", "--sync", self.find_window(title))
 
-    def keys(self, *keys, pause=0.0):
+    def keys(self, *keys):
         for key in keys:
             self.tool("xdotool", "key", "--clearmodifiers", key)
-            if pause:
-                self.pump(pause)
 
     # ----- AT-SPI ----------------------------------------------------------
 

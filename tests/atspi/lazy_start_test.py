@@ -40,8 +40,8 @@ def test(s):
 
     for case, env, prop, comes_up in CASES:
         env = {k: v or s.a11y_bus_address() for k, v in env.items()}
-        asked = time.monotonic()
         s.start_numora(env)
+        asked = time.monotonic()  # with the address: from the window showing
         if prop:
             # Painted and idle: by now a watcher would have asked the bus.
             s.pump(1.0)
@@ -60,8 +60,7 @@ def test(s):
                      "was asked"):
             took = time.monotonic() - asked
             s.note(f"{case}: {took * 1000:.1f} ms from the request to the app and its frame on "
-                   "the desktop" + ("" if prop else " (from the start, the window's showing "
-                                                    "included)"))
+                   "the desktop" + ("" if prop else " (from its window found showing)"))
             s.check(set(mapped_stack(s.numora.pid)) == set(STACK),
                     f"{case}: stack libraries mapped once asked: {mapped_stack(s.numora.pid)}")
         s.stop_numora()
