@@ -44,6 +44,7 @@ enum : unsigned {
 enum class TAccessibleChange {
     Focus,     // the control took the keyboard focus
     Text,      // an edit box's text, by the user or by the program
+    Caret,     // an edit box's caret or selection, by the user
     Checked,
     Page,      // a page control shows another page
     Shown,     // a form came up

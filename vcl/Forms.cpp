@@ -102,11 +102,12 @@ void TForm::Show() {
         form_->SetFrame(FrameOf(borderStyle_, borderIcons_, main));
     }
     TWinControl::SetVisible(true);
+    // Told before the window maps, which may activate it at once.
+    Accessibility::Notify(*this, TAccessibleChange::Shown);
     // Later showings come up where the form was left.
     form_->Show(placement);
     // Labels are sized for the first paint, once the window is on its way.
     FormShowing();
-    Accessibility::Notify(*this, TAccessibleChange::Shown);
 }
 
 void TForm::Hide() {

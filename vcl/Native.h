@@ -184,6 +184,10 @@ class TNativeEditEvents : public TNativeFocusEvents {
     // The user changed the text (typing, pasting, cutting, undoing); not
     // reported for SetText.
     virtual void NativeChanged() = 0;
+    // The user moved the caret or changed the selection, by key or mouse.
+    // Only where the platform's box does not tell assistive technologies
+    // itself: Windows' edit control raises its own caret events.
+    virtual void NativeCaretMoved() = 0;
 
   protected:
     ~TNativeEditEvents() = default;

@@ -114,6 +114,10 @@ void TEdit::NativeChanged() {
     Accessibility::Notify(*this, TAccessibleChange::Text);
 }
 
+void TEdit::NativeCaretMoved() {
+    Accessibility::Notify(*this, TAccessibleChange::Caret);
+}
+
 void TEdit::SetFocus() {
     TControl::SetFocus();
     if (autoSelect_) {

@@ -69,6 +69,7 @@ class TEdit : public TWinControl, public TNativeEditEvents {
     void NativeClick() override;
     void NativeContextMenu(int x, int y) override;
     void NativeChanged() override;
+    void NativeCaretMoved() override;
 
   private:
     TNativeEdit* const edit_;

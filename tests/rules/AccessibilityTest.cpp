@@ -14,10 +14,9 @@ class TTold : public TAccessibilityEvents {
     TTold(const TTold&) = delete;
     TTold& operator=(const TTold&) = delete;
     void AccessibleChanged(TControl& control, TAccessibleChange change) override {
-        static const char* const kNames[] = {"focus",     "text",        "checked",
-                                             "page",      "shown",       "hidden",
-                                             "activated", "deactivated", "name",
-                                             "destroyed"};
+        static const char* const kNames[] = {"focus",  "text",      "caret",       "checked",
+                                             "page",   "shown",     "hidden",      "activated",
+                                             "deactivated", "name", "destroyed"};
         Changes.push_back(std::string(kNames[static_cast<int>(change)]) + " " +
                           control.AccessibleName());
     }
@@ -149,8 +148,9 @@ TEST_F(Accessible, ProgramAndUserChangesOfTheBoxAreTold) {
     box->DeleteText(0, 1);
     Recording::Of<TRecordedEdit>(*box).UserClick();
     box->NativeChanged();
+    box->NativeCaretMoved();
     EXPECT_EQ(told.Changes, (S{"text Decimal", "text Decimal", "text Decimal", "text Decimal",
-                               "text Decimal"}));
+                               "text Decimal", "caret Decimal"}));
     // Put in through the platform's paste, with no key event.
     EXPECT_EQ(box->Text(), "ff");
 }

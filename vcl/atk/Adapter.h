@@ -12,6 +12,10 @@ namespace AtkAdapter {
 // are not installed. Once.
 bool Start();
 
+// Tells of the active form and its focus, for a technology that has just
+// found the program; nothing when the focus has been told since Start.
+void TellCurrentFocus();
+
 // A file descriptor GLib waits on.
 struct TWatch {
     int Fd;

@@ -1,5 +1,6 @@
 // The class library's changes, told to ATK as the signals atk-bridge turns
 // into AT-SPI events.
+#include "vcl/atk/Adapter.h"
 #include "vcl/atk/Node.h"
 
 #include "text/Utf8.h"
@@ -7,6 +8,8 @@
 #include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -90,6 +93,9 @@ class TLibraryEvents : public TAccessibilityEvents {
         case TAccessibleChange::Text:
             TellTextChange(object, *NodeOf(object), static_cast<TEdit&>(control).Text());
             break;
+        case TAccessibleChange::Caret:
+            TellCaret(object, *NodeOf(object), static_cast<TEdit&>(control));
+            break;
         case TAccessibleChange::Checked:
             atk.atk_object_notify_state_change(object, ATK_STATE_CHECKED,
                                                static_cast<TCheckBox&>(control).Checked());
@@ -117,7 +123,30 @@ class TLibraryEvents : public TAccessibilityEvents {
         }
     }
 
+    bool FocusTold() const { return focused_ != nullptr; }
+
   private:
+    void TellCaret(AtkObject* object, TNode& node, const TEdit& edit) {
+        const TAtkLibrary& atk = Atk();
+        std::string text = edit.Text();
+        int anchor = 0;
+        int caret = 0;
+        edit.Selection(anchor, caret);
+        auto characters = [&](int bytes) {
+            return static_cast<int>(Utf8CharacterIndex(text, static_cast<std::size_t>(bytes)));
+        };
+        atk.g_signal_emit_by_name(object, "text-caret-moved", characters(caret));
+        int start = characters(std::min(anchor, caret));
+        int end = characters(std::max(anchor, caret));
+        bool wasSelected = node.SelectionStart != node.SelectionEnd;
+        if ((start != end || wasSelected) &&
+            (start != node.SelectionStart || end != node.SelectionEnd)) {
+            atk.g_signal_emit_by_name(object, "text-selection-changed");
+        }
+        node.SelectionStart = start;
+        node.SelectionEnd = end;
+    }
+
     void TellPage(AtkObject* object, TPageControl& pages) {
         const TAtkLibrary& atk = Atk();
         TNode& node = *NodeOf(object);
@@ -150,4 +179,15 @@ TLibraryEvents events;
 
 void ListenToLibrary() {
     Accessibility::SetEvents(&events);
+}
+
+void AtkAdapter::TellCurrentFocus() {
+    TForm* form = Application ? Application->ActiveForm() : nullptr;
+    if (!form || events.FocusTold()) {
+        return;
+    }
+    events.AccessibleChanged(*form, TAccessibleChange::Activated);
+    if (TControl* control = form->ActiveControl(); control && control->Focused()) {
+        events.AccessibleChanged(*control, TAccessibleChange::Focus);
+    }
 }

@@ -16,22 +16,30 @@ void Extents(AtkComponent* object, gint* x, gint* y, gint* width, gint* height,
     if (!control) {
         return;
     }
-    TPoint origin = control->ClientOrigin();
-    const TControl* relativeTo = nullptr;
+    TRect box{control->ClientOrigin().X, control->ClientOrigin().Y, 0, 0};
+    box.Right = box.Left + control->Width();
+    box.Bottom = box.Top + control->Height();
+    // A page's tab is its place on the tab row, not the page area.
+    if (control->AccessibleRole() == TAccessibleRole::PageTab &&
+        static_cast<TTabSheet*>(control)->PageControl()) {
+        auto* page = static_cast<TTabSheet*>(control);
+        TPageControl* pages = page->PageControl();
+        for (int i = 0; i < pages->PageCount(); ++i) {
+            if (pages->Page(i) == page) {
+                box = pages->TabRect(i);
+            }
+        }
+    }
+    TPoint base{0, 0};
     if (coordinates == ATK_XY_WINDOW) {
-        relativeTo = control->ParentForm();
-    } else if (coordinates == ATK_XY_PARENT) {
-        relativeTo = control->Parent();
+        base = control->ParentForm()->ClientOrigin();
+    } else if (coordinates == ATK_XY_PARENT && control->Parent()) {
+        base = control->Parent()->ClientOrigin();
     }
-    if (relativeTo && relativeTo != control) {
-        TPoint base = relativeTo->ClientOrigin();
-        origin.X -= base.X;
-        origin.Y -= base.Y;
-    }
-    *x = origin.X;
-    *y = origin.Y;
-    *width = control->Width();
-    *height = control->Height();
+    *x = box.Left - base.X;
+    *y = box.Top - base.Y;
+    *width = box.Right - box.Left;
+    *height = box.Bottom - box.Top;
 }
 
 gboolean GrabFocus(AtkComponent* object) {

@@ -15,8 +15,11 @@ struct TNode {
     // Strings handed to ATK stay valid until the next call asks again.
     std::string Name;
     std::string Description;
-    // An edit box's text as last told, for the change events.
+    // An edit box's text and selection (characters) as last told, for the
+    // change events.
     std::string Text;
+    int SelectionStart = 0;
+    int SelectionEnd = 0;
     // A page control's page as last told.
     TControl* Shown = nullptr;
 };

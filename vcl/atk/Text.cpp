@@ -144,6 +144,13 @@ gboolean RemoveSelection(AtkText* object, gint index) {
     return TRUE;
 }
 
+// The text is one run, with no attributes of its own.
+AtkAttributeSet* RunAttributes(AtkText* object, gint, gint* start, gint* end) {
+    *start = 0;
+    *end = CharacterCount(object);
+    return nullptr;
+}
+
 void SetTextContents(AtkEditableText* object, const gchar* string) {
     if (TEdit* edit = EditOf(object); edit && string) {
         edit->ReplaceText(0, static_cast<int>(edit->Text().size()), string);
@@ -155,7 +162,15 @@ void InsertText(AtkEditableText* object, const gchar* string, gint length, gint*
     if (!edit || !string || !position) {
         return;
     }
-    std::string inserted = length < 0 ? std::string(string) : std::string(string, length);
+    // length counts bytes: a character it cuts through is left out whole.
+    std::string inserted(string);
+    if (length >= 0 && static_cast<std::size_t>(length) < inserted.size()) {
+        std::size_t whole = 0;
+        while (whole + Utf8CharacterLength(inserted, whole) <= static_cast<std::size_t>(length)) {
+            whole += Utf8CharacterLength(inserted, whole);
+        }
+        inserted.resize(whole);
+    }
     std::string before = edit->Text();
     int at = Bytes(before, *position);
     edit->ReplaceText(at, at, inserted);
@@ -186,6 +201,7 @@ void InitText(void* iface, void*) {
     text->set_selection = SetSelection;
     text->add_selection = AddSelection;
     text->remove_selection = RemoveSelection;
+    text->get_run_attributes = RunAttributes;
 }
 
 void InitEditableText(void* iface, void*) {

@@ -55,6 +55,10 @@ void Pump() {
     pumping = false;
 }
 
+void OnSettled(void*) {
+    AtkAdapter::TellCurrentFocus();
+}
+
 void OnAsked(int fd, void*) {
     char asked = 0;
     ssize_t got = read(fd, &asked, 1);
@@ -64,6 +68,10 @@ void OnAsked(int fd, void*) {
         // Before every wait, modal loops' included.
         Fl::add_check(OnCheck);
         Pump();
+        // The bridge joins the registry in the background, and a technology
+        // hears of the program from the registry: what is told before then
+        // is lost to it. A quarter of a second covers the join many times.
+        Fl::add_timeout(0.25, OnSettled);
     }
 }
 

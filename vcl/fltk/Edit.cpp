@@ -54,6 +54,17 @@ class TEditWidget : public Fl_Input {
     }
 
     int handle(int event) override {
+        const int caret = position();
+        const int anchor = mark();
+        int result = HandleEvent(event);
+        if (position() != caret || mark() != anchor) {
+            events_.NativeCaretMoved();
+        }
+        return result;
+    }
+
+  private:
+    int HandleEvent(int event) {
         switch (event) {
         case FL_KEYBOARD:
             // FLTK offers keys to widgets without the focus too.
@@ -101,7 +112,6 @@ class TEditWidget : public Fl_Input {
         return Fl_Input::handle(event);
     }
 
-  private:
     template <class F> int NotingChange(F change) {
         std::string before = value();
         int result = 0;

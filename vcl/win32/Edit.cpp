@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -52,16 +53,32 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
         : TWin32Kind(L"EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
                      &events),
           events_(events) {}
+    ~TWin32Edit() override {
+        // While the box's window lives, its label lives beside it.
+        if (Handle && label_) {
+            DestroyWindow(label_);
+        }
+    }
 
-    void SetParent(TNativeControl* parent) override { MoveToParent(parent); }
+    void SetParent(TNativeControl* parent) override {
+        MoveToParent(parent);
+        PlaceLabel();
+    }
     void SetVisible(bool visible) override { ShowWindowIf(visible); }
     void Focus() override { FocusWindow(); }
     bool HasFocus() const override { return WindowHasFocus(); }
 
     void SetText(const std::string& text) override {
+        // The EDIT reports EN_CHANGE for WM_SETTEXT too: that change is
+        // the program's, not the user's.
+        settingText_ = true;
         SetWidgetText(Widen(text));
+        settingText_ = false;
         // As new text puts the box's caret at its start.
         anchor_ = caret_ = 0;
+        if (Handle) {
+            NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, Handle, OBJID_CLIENT, CHILDID_SELF);
+        }
     }
     std::string Text() const override { return Narrow(Handle ? WideText() : WindowText); }
 
@@ -136,6 +153,23 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
     bool ClipboardHasText() const override {
         return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0;
     }
+    void InsertText(const std::string& text) override {
+        if (Realize()) {
+            ReplaceSelectionAsPasted(Widen(text));
+        }
+    }
+
+    // A box without a caption is named by the STATIC right before it in
+    // z-order, hidden when it is not to be seen (Microsoft's "Providing the
+    // Name Property" and "Controls Without Caption Properties").
+    void SetAccessibleName(const std::string& name) override {
+        name_ = Widen(name); return; //EXP
+        if (label_) {
+            SetWindowTextW(label_, name_.c_str());
+        } else if (Handle) {
+            MakeLabel();
+        }
+    }
 
     int PopupMenu(const std::vector<TNativeMenuItem>& items, const TFont& font, int x,
                   int y) override {
@@ -147,7 +181,18 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
         return !events_.NativeKeyDown(key, shift);
     }
 
+    void Command(WORD code) override {
+        if (code == EN_CHANGE && !settingText_) {
+            events_.NativeChanged();
+        }
+    }
+
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
+        // Moved in z-order: the label goes along, whoever moved the box.
+        if (message == WM_WINDOWPOSCHANGED &&
+            !(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER)) {
+            PlaceLabel();
+        }
         // Ctrl+V, Shift+Insert and the EDIT's own menu all send WM_PASTE.
         if (message == WM_PASTE) {
             handled = true;
@@ -177,6 +222,9 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
 
   protected:
     void Realized() override {
+        if (!name_.empty()) {
+            MakeLabel();
+        }
         if (maxLength_ >= 0) {
             ApplyMaxLength();
         }
@@ -197,15 +245,18 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
         SendMessageW(Handle, EM_LIMITTEXT, static_cast<WPARAM>(std::max(0, maxLength_)), 0);
     }
 
-    // The clipboard's text as the library takes pasted text in (one line,
-    // valid, in the box's case), cut to the room the box's limit leaves, in
-    // the EDIT's units and never inside a surrogate pair; replacing the
-    // selection keeps undo and the caret as the EDIT's own paste does.
     void PasteClipboard() {
         std::wstring pasted;
-        if (!Handle || !ClipboardText(Handle, pasted)) {
-            return;
+        if (Handle && ClipboardText(Handle, pasted)) {
+            ReplaceSelectionAsPasted(std::move(pasted));
         }
+    }
+
+    // Pasted text as the library takes it in (one line, valid, in the box's
+    // case), cut to the room the box's limit leaves, in the EDIT's units and
+    // never inside a surrogate pair; replacing the selection keeps undo and
+    // the caret as the EDIT's own paste does.
+    void ReplaceSelectionAsPasted(std::wstring pasted) {
         DWORD first = 0;
         DWORD last = 0;
         SendMessageW(Handle, EM_GETSEL, reinterpret_cast<WPARAM>(&first),
@@ -233,6 +284,30 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
         }
     }
 
+    // Hidden, so nothing on screen changes; no tab stop, so the tab order
+    // does not either.
+    void MakeLabel() {
+        label_ = MakeWindow(0, L"STATIC", name_.c_str(), WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0,
+                            GetParent(Handle));
+        PlaceLabel();
+    }
+
+    // Right before the box among its siblings, whatever order the boxes
+    // were made or moved in.
+    void PlaceLabel() {
+        if (!label_ || !Handle) {
+            return;
+        }
+        if (HWND parent = GetParent(Handle); GetParent(label_) != parent) {
+            ::SetParent(label_, parent);
+        }
+        HWND before = GetWindow(Handle, GW_HWNDPREV);
+        if (before != label_) {
+            SetWindowPos(label_, before ? before : HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+        }
+    }
+
     void Send(UINT message) {
         if (Handle) {
             SendMessageW(Handle, message, 0, 0);
@@ -256,6 +331,10 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
 
     TNativeEditEvents& events_;
     TNativeCase case_ = TNativeCase::Normal;
+    std::wstring name_;
+    // The hidden STATIC that names the box, once it has a window and a name.
+    HWND label_ = nullptr;
+    bool settingText_ = false;
     int maxLength_ = -1;
     int anchor_ = 0;
     int caret_ = 0;
