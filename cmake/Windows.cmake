@@ -7,17 +7,28 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 
 # The program's resources (icon, version, manifest) on a target. The icon
 # file is made from the XPM artwork, the one source of it, drawn for each of
-# its three sizes.
+# its three sizes, each size kept as a PNG file (cmake/PngIcon.cmake).
 find_program(NUMORA_IMAGEMAGICK_CONVERT convert REQUIRED)
 set(NUMORA_RESOURCES ${CMAKE_SOURCE_DIR}/app/win32)
 set(NUMORA_ICON ${CMAKE_BINARY_DIR}/app/win32/Numora.ico)
+set(NUMORA_ICON_ART ${CMAKE_SOURCE_DIR}/app/icons/NumoraIcon16.xpm
+    ${CMAKE_SOURCE_DIR}/app/NumoraIcon.xpm ${CMAKE_SOURCE_DIR}/app/icons/NumoraIcon48.xpm)
+set(NUMORA_ICON_COMMANDS)
+set(NUMORA_ICON_IMAGES)
+foreach(art IN LISTS NUMORA_ICON_ART)
+  get_filename_component(name ${art} NAME_WE)
+  set(image ${CMAKE_BINARY_DIR}/app/win32/${name}.png)
+  # png32: eight bits a channel and alpha, as the bitmaps had.
+  list(APPEND NUMORA_ICON_COMMANDS COMMAND ${NUMORA_IMAGEMAGICK_CONVERT} ${art}
+       -define png:compression-level=9 -strip png32:${image})
+  list(APPEND NUMORA_ICON_IMAGES ${image})
+endforeach()
 add_custom_command(OUTPUT ${NUMORA_ICON}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/app/win32
-  COMMAND ${NUMORA_IMAGEMAGICK_CONVERT} ${CMAKE_SOURCE_DIR}/app/icons/NumoraIcon16.xpm
-          ${CMAKE_SOURCE_DIR}/app/NumoraIcon.xpm ${CMAKE_SOURCE_DIR}/app/icons/NumoraIcon48.xpm
-          ${NUMORA_ICON}
-  DEPENDS ${CMAKE_SOURCE_DIR}/app/NumoraIcon.xpm ${CMAKE_SOURCE_DIR}/app/icons/NumoraIcon16.xpm
-          ${CMAKE_SOURCE_DIR}/app/icons/NumoraIcon48.xpm
+  ${NUMORA_ICON_COMMANDS}
+  COMMAND ${CMAKE_COMMAND} -DOUTPUT=${NUMORA_ICON} "-DIMAGES=${NUMORA_ICON_IMAGES}"
+          -P ${CMAKE_SOURCE_DIR}/cmake/PngIcon.cmake
+  DEPENDS ${NUMORA_ICON_ART} ${CMAKE_SOURCE_DIR}/cmake/PngIcon.cmake
   VERBATIM)
 set_source_files_properties(${NUMORA_RESOURCES}/Numora.rc PROPERTIES
   OBJECT_DEPENDS "${NUMORA_ICON};${NUMORA_RESOURCES}/Numora.manifest"
