@@ -2,6 +2,7 @@
 # vcl/*.cpp, the translation to windows in vcl/win32/, one file a control
 # kind or a concern.
 add_library(vcl STATIC ${VCL_SOURCES}
+  vcl/win32/Accessibility.cpp
   vcl/win32/ApplicationWindow.cpp
   vcl/win32/Bevel.cpp
   vcl/win32/Button.cpp

@@ -48,3 +48,16 @@ function(numora_windows_test target)
   endif()
 endfunction()
 
+
+# A screen reader's side: a program of its own under Wine that starts
+# Numora.exe and reads it through Active Accessibility, as a reader in
+# another process does.
+if(TARGET Numora.exe)
+  add_executable(numora_msaa_tests ${CMAKE_SOURCE_DIR}/tests/msaa/MsaaReaderTest.cpp)
+  target_link_libraries(numora_msaa_tests PRIVATE GTest::gtest GTest::gtest_main oleacc ole32
+                        oleaut32 uuid user32)
+  add_dependencies(numora_msaa_tests Numora.exe)
+  target_compile_definitions(numora_msaa_tests PRIVATE
+                             NUMORA_EXE_PATH="$<TARGET_FILE:Numora.exe>")
+  numora_windows_test(numora_msaa_tests TIMEOUT 120)
+endif()

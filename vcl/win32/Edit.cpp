@@ -163,7 +163,7 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
     // z-order, hidden when it is not to be seen (Microsoft's "Providing the
     // Name Property" and "Controls Without Caption Properties").
     void SetAccessibleName(const std::string& name) override {
-        name_ = Widen(name); return; //EXP
+        name_ = Widen(name);
         if (label_) {
             SetWindowTextW(label_, name_.c_str());
         } else if (Handle) {
