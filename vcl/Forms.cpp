@@ -349,12 +349,8 @@ bool TForm::NativeFormKey(WORD key, TShiftState shift) {
 }
 
 void TForm::NativePainted() {
-    // Support for assistive technologies starts once the main window is on
-    // the screen: nothing of it holds up the first window.
-    static bool accessibilityStarted = false;
-    if (!accessibilityStarted && Application && Application->MainForm() == this) {
-        accessibilityStarted = true;
-        Native::StartAccessibility();
+    if (Application && Application->MainForm() == this) {
+        Application->MainFormPainted();
     }
     if (OnPaint &&
         std::find(paintedForms.begin(), paintedForms.end(), this) == paintedForms.end()) {
@@ -452,6 +448,15 @@ void TApplication::Run() {
             Exception empty("");
             ShowException(&empty);
         }
+    }
+}
+
+void TApplication::MainFormPainted() {
+    // Support for assistive technologies starts once the main window is on
+    // the screen: nothing of it holds up the first window.
+    if (!accessibilityStarted_) {
+        accessibilityStarted_ = true;
+        Native::StartAccessibility();
     }
 }
 

@@ -157,6 +157,9 @@ class TApplication : public TObject, public TNativeApplicationEvents {
     void UpdateInputStates();
     // Runs the OnPaint events of forms that have painted since last time.
     void RunPaintEvents();
+    // The main form has painted: the first time, the platform's support for
+    // assistive technologies starts.
+    void MainFormPainted();
 
     // Backend event: the taskbar's Close goes to the main form.
     void NativeCloseRequest() override;
@@ -170,6 +173,7 @@ class TApplication : public TObject, public TNativeApplicationEvents {
     bool platformBoxUp_ = false;
     TForm* platformBoxOwner_ = nullptr;
     bool terminated_ = false;
+    bool accessibilityStarted_ = false;
 };
 
 extern TApplication* Application;

@@ -181,8 +181,8 @@ class TNativeEditEvents : public TNativeFocusEvents {
     // The right mouse button pressed over the box, at screen x, y; only
     // from a box without a context menu of its own (HasPlatformContextMenu).
     virtual void NativeContextMenu(int x, int y) = 0;
-    // The user changed the text (typing, pasting, cutting, undoing); not
-    // reported for SetText.
+    // The text changed other than by SetText: the user's typing and pastes,
+    // InsertText, and the library's DeleteSelection and Undo.
     virtual void NativeChanged() = 0;
     // The user moved the caret or changed the selection, by key or mouse.
     // Only where the platform's box does not tell assistive technologies

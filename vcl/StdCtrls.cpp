@@ -89,16 +89,15 @@ void TEdit::SetSelection(int anchor, int caret) {
     edit_->SetSelection(anchor, caret);
 }
 
+// The widget reports these changes (NativeChanged), as it does the user's.
 void TEdit::ReplaceText(int start, int end, const std::string& text) {
     edit_->SetSelection(start, end);
     edit_->InsertText(text);
-    Accessibility::Notify(*this, TAccessibleChange::Text);
 }
 
 void TEdit::DeleteText(int start, int end) {
     edit_->SetSelection(start, end);
     edit_->DeleteSelection();
-    Accessibility::Notify(*this, TAccessibleChange::Text);
 }
 
 unsigned TEdit::AccessibleStates() const {
@@ -181,7 +180,6 @@ void TEdit::DoCommand(TEditCommand command) {
         SelectAll();
         break;
     }
-    Accessibility::Notify(*this, TAccessibleChange::Text);
 }
 
 void TEdit::NativeContextMenu(int x, int y) {

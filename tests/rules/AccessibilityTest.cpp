@@ -144,15 +144,17 @@ TEST_F(Accessible, ProgramAndUserChangesOfTheBoxAreTold) {
     TTold told;
     box->SetText("1");
     box->SetCharCase(ecUpperCase);
+    // Put in and taken out through the platform's own editing, with no key
+    // event; the widget reports the change.
     box->ReplaceText(0, 1, "ff");
+    EXPECT_EQ(box->Text(), "ff");
     box->DeleteText(0, 1);
+    EXPECT_EQ(box->Text(), "f");
     Recording::Of<TRecordedEdit>(*box).UserClick();
     box->NativeChanged();
     box->NativeCaretMoved();
     EXPECT_EQ(told.Changes, (S{"text Decimal", "text Decimal", "text Decimal", "text Decimal",
                                "text Decimal", "caret Decimal"}));
-    // Put in through the platform's paste, with no key event.
-    EXPECT_EQ(box->Text(), "ff");
 }
 
 TEST_F(Accessible, RequestsRunFromTheLoopTheWayOfAUsersClick) {
@@ -203,4 +205,14 @@ TEST_F(Accessible, RequestsAUserCouldNotMakeAreDropped) {
     button = nullptr;
     Application->ProcessMessages();
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Accessible, SupportStartsOnceTheMainFormHasPaintedOnce) {
+    // Set up has shown the main form: shown is not painted.
+    EXPECT_EQ(Recording::State().AccessibilityStarts, 0);
+    Window(dialog).UserPaint();
+    EXPECT_EQ(Recording::State().AccessibilityStarts, 0);
+    Window(main).UserPaint();
+    Window(main).UserPaint();
+    EXPECT_EQ(Recording::State().AccessibilityStarts, 1);
 }

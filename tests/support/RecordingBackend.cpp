@@ -251,6 +251,14 @@ void TRecordedEdit::InsertText(const std::string& text) {
     int end = std::max(Anchor, Caret);
     Content.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), text);
     Anchor = Caret = start + static_cast<int>(text.size());
+    events_.NativeChanged();
+}
+
+void TRecordedEdit::DeleteSelection() {
+    Commands.push_back("delete");
+    if (Anchor != Caret) {
+        InsertText("");
+    }
 }
 
 void TRecordedEdit::SetSelection(int anchor, int caret) {

@@ -175,11 +175,11 @@ class TRecordedEdit : public TRecordedFocusableOf<TNativeEdit> {
     bool CanUndo() const override { return UndoAvailable; }
     void Undo() override { Commands.push_back("undo"); }
     void CopySelection() override { Commands.push_back("copy"); }
-    void DeleteSelection() override { Commands.push_back("delete"); }
+    void DeleteSelection() override;
     void Paste() override { Commands.push_back("paste"); }
     bool ClipboardHasText() const override { return ClipboardText; }
-    // Replaces the selection with text as given: the backends' paste rules
-    // are theirs to test.
+    // Replace or delete the selection (text as given: the backends' paste
+    // rules are theirs to test) and report it, as the real boxes do.
     void InsertText(const std::string& text) override;
     void SetAccessibleName(const std::string& name) override { AccessibleName = name; }
     std::string AccessibleName;

@@ -52,6 +52,15 @@ class TEditWidget : public Fl_Input {
             return 1;
         });
     }
+    // The library's menu commands, told as the keys' are.
+    void UndoChange() {
+        NotingChange([&] { return undo(); });
+    }
+    void DeleteSelected() {
+        if (position() != mark()) {
+            NotingChange([&] { return cut(); });
+        }
+    }
 
     int handle(int event) override {
         const int caret = position();
@@ -294,14 +303,9 @@ class TFltkEdit : public TFltkKind<TNativeEdit> {
     // FLTK's input has none: the library's menu shows.
     bool HasPlatformContextMenu() const override { return false; }
     bool CanUndo() const override { return Input()->CanUndo; }
-    void Undo() override { Input()->undo(); }
+    void Undo() override { Input()->UndoChange(); }
     void CopySelection() override { Input()->CopyToClipboard(); }
-    void DeleteSelection() override {
-        if (Input()->position() != Input()->mark()) {
-            Input()->cut();
-            Input()->CanUndo = true;
-        }
-    }
+    void DeleteSelection() override { Input()->DeleteSelected(); }
     // Asks for the clipboard like Ctrl+V, so the limit and the case hold.
     void Paste() override { Input()->PasteFrom(TSelection::Clipboard); }
     bool ClipboardHasText() const override { return ClipboardOffersText(Input()->window()); }
