@@ -10,9 +10,9 @@ set(VCL_SOURCES
   vcl/ExceptionBoxText.cpp
   vcl/ExtCtrls.cpp
   vcl/Forms.cpp
+  vcl/OutsideText.cpp
   vcl/Picture.cpp
   vcl/Placement.cpp
-  vcl/SingleLine.cpp
   vcl/StdCtrls.cpp
   vcl/TextLines.cpp
   vcl/TextWrap.cpp

@@ -15,7 +15,6 @@ add_executable(numora_unit_tests ${UNIT_TEST_SOURCES}
   ${CMAKE_SOURCE_DIR}/vcl/ExceptionBoxText.cpp
   ${CMAKE_SOURCE_DIR}/vcl/TextWrap.cpp
   ${CMAKE_SOURCE_DIR}/vcl/EditMenu.cpp
-  ${CMAKE_SOURCE_DIR}/vcl/SingleLine.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/PngWriter.cpp)
 target_link_libraries(numora_unit_tests PRIVATE numora_core GTest::gtest GTest::gtest_main)
 if(WIN32)
