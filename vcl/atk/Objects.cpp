@@ -306,6 +306,12 @@ void DropObject(const TControl* control) {
     library->g_object_unref(object);
 }
 
+void DropAllObjects() {
+    while (!nodes.empty()) {
+        DropObject(nodes.begin()->first);
+    }
+}
+
 namespace AtkAdapter {
 
 bool Start() {

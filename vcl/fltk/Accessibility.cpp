@@ -118,6 +118,7 @@ void OnAsked(int fd, void*) {
     if (started) {
         AtkAdapter::Restart();
         Pump();
+        Fl::add_timeout(0.25, OnSettled);
         return;
     }
     if (!AtkAdapter::Start()) {
