@@ -3,7 +3,8 @@
 # loaded when an assistive technology asks for them).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(NUMORA_ATK REQUIRED IMPORTED_TARGET atk atk-bridge-2.0 dbus-1)
-set(NUMORA_ATK_SOURCES
+# Not in any path a key or a paint takes: small before fast.
+set(NUMORA_ATK_SMALL_SOURCES
   vcl/atk/BusWatcher.cpp
   vcl/atk/Events.cpp
   vcl/atk/Interfaces.cpp
@@ -12,7 +13,9 @@ set(NUMORA_ATK_SOURCES
   vcl/atk/Objects.cpp
   vcl/atk/Text.cpp
 )
-target_sources(vcl_fltk PRIVATE ${NUMORA_ATK_SOURCES})
+set_source_files_properties(${NUMORA_ATK_SMALL_SOURCES} PROPERTIES COMPILE_OPTIONS "-Os")
+target_sources(vcl_fltk PRIVATE ${NUMORA_ATK_SMALL_SOURCES}
+  vcl/atk/Bridge.cpp
+  vcl/atk/KeyListeners.cpp
+)
 target_include_directories(vcl_fltk SYSTEM PRIVATE ${NUMORA_ATK_INCLUDE_DIRS})
-# Not in any path a key or a paint takes: small before fast.
-set_source_files_properties(${NUMORA_ATK_SOURCES} PROPERTIES COMPILE_OPTIONS "-Os")
