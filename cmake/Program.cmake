@@ -24,6 +24,7 @@ if(NUMORA_BACKEND STREQUAL "fltk")
   find_package(X11 REQUIRED)
   find_package(Threads REQUIRED)
   find_library(FONTCONFIG_LIBRARY fontconfig REQUIRED)
+  include(${CMAKE_SOURCE_DIR}/cmake/X11Layer.cmake)
   add_library(vcl STATIC ${VCL_SOURCES}
     vcl/fltk/Accessibility.cpp
     vcl/fltk/Application.cpp
@@ -37,7 +38,6 @@ if(NUMORA_BACKEND STREQUAL "fltk")
     vcl/fltk/Fonts.cpp
     vcl/fltk/Form.cpp
     vcl/fltk/FormWindow.cpp
-    vcl/fltk/FrameHints.cpp
     vcl/fltk/GroupBox.cpp
     vcl/fltk/Image.cpp
     vcl/fltk/Keys.cpp
@@ -47,12 +47,8 @@ if(NUMORA_BACKEND STREQUAL "fltk")
     vcl/fltk/Panel.cpp
     vcl/fltk/PopupMenu.cpp
     vcl/fltk/Screen.cpp
-    vcl/fltk/SelectionReceive.cpp
-    vcl/fltk/SelectionServe.cpp
-    vcl/fltk/SelectionWindow.cpp
     vcl/fltk/TabSheet.cpp
     vcl/fltk/Widget.cpp
-    vcl/fltk/XProperties.cpp
   )
   # The screen-reader adapter: built against ATK's, atk-bridge's and
   # libdbus' headers, linked to none of them (they are loaded when asked for).
@@ -74,7 +70,7 @@ if(NUMORA_BACKEND STREQUAL "fltk")
     PROPERTIES COMPILE_OPTIONS "-Os")
   target_link_libraries(vcl PRIVATE ${CMAKE_DL_LIBS} Threads::Threads)
   target_include_directories(vcl SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
-  target_link_libraries(vcl PRIVATE ${FLTK_BASE_LIBRARY} ${FONTCONFIG_LIBRARY} ${X11_LIBRARIES})
+  target_link_libraries(vcl PRIVATE vcl_x11 ${FLTK_BASE_LIBRARY} ${FONTCONFIG_LIBRARY} ${X11_LIBRARIES})
 else()
   include(${CMAKE_SOURCE_DIR}/cmake/Win32Backend.cmake)
 endif()
