@@ -61,7 +61,7 @@ while read -r sources name; do
   mv "$out/$name.png.new" "$out/$name.png"
   printf '%-36s %9s %7d bytes\n' "$out/$name.png" "$size" "$(stat -c %s "$out/$name.png")"
 done <<EOF
-$linux/screenshots/openbox/main-window.png linux-main-window
+$linux/screenshots/openbox/main-window.png|$linux/screenshots/main-window.png linux-main-window
 $linux/screenshots/openbox/about-dialog.png|$linux/screenshots/about-dialog.png linux-about
 $linux/screenshots/openbox/options-dialog.png|$linux/screenshots/options-dialog.png linux-options
 $linux/screenshots/openbox/keys-ascii.png|$linux/screenshots/keys-ascii.png linux-keys
