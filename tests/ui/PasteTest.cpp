@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -104,9 +105,14 @@ void PasteAndCheck(TGuiHarness& gui, const TBox& box, const std::string& pasted,
         const auto pressed = std::chrono::steady_clock::now();
         gui.Key("BackSpace");
         const auto answered = std::chrono::steady_clock::now() - pressed;
-        EXPECT_LT(answered, kKeyAnswer)
-            << box.Name << ": a key after pasting " << Describe(pasted) << " took "
-            << std::chrono::duration_cast<std::chrono::milliseconds>(answered).count() << " ms";
+        const auto ms = [](auto duration) {
+            return static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(duration).count());
+        };
+        std::printf("[ paste   ] %zu bytes into %s: %lld ms, the next key %lld ms\n",
+                    pasted.size(), box.Name, ms(took), ms(answered));
+        EXPECT_LT(answered, kKeyAnswer) << box.Name << ": a key after pasting " << Describe(pasted)
+                                        << " took " << ms(answered) << " ms";
         expected.pop_back();
         EXPECT_TRUE(gui.Gui([edit] { return edit->Text(); }) == expected)
             << box.Name << ": Backspace after pasting " << Describe(pasted);

@@ -64,12 +64,25 @@ class TXTestDriver : public TTestDriver {
     bool PutOnClipboard(const std::string& text) override {
         // xclip stays behind to serve the selection until another owner
         // takes it.
+        const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+        const Window before = XGetSelectionOwner(display_, clipboard);
         FILE* pipe = popen("xclip -selection clipboard -i >/dev/null 2>&1", "w");
         if (!pipe) {
             return false;
         }
         std::fwrite(text.data(), 1, text.size(), pipe);
         bool good = pclose(pipe) == 0;
+        // On a busy machine the new owner may take the selection late: a
+        // paste before then would go to the one before it.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            const Window owner = XGetSelectionOwner(display_, clipboard);
+            if ((owner != None && owner != before) ||
+                std::chrono::steady_clock::now() > deadline) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return good;
     }
