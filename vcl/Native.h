@@ -218,7 +218,8 @@ class TNativeEdit : public TNativeFocusable {
     virtual bool ClipboardHasText() const = 0;
     // Replaces the selection with text as a paste does: what the library's
     // rule for text from outside (vcl/OutsideText.h) takes of it for the
-    // room the box has, in the box's case, with undo.
+    // room the box has, in the box's case, with undo; the selection goes
+    // even when the rule takes nothing.
     virtual void InsertText(const std::string& text) = 0;
     // The name the system's accessibility gives the box, which has no
     // caption: on Windows a hidden label; on X the adapter reads it from

@@ -45,10 +45,11 @@ class TEditWidget : public Fl_Input {
     TNativeCase Case = TNativeCase::Normal;
     int MaxLength = 0;
 
-    // Text put in from outside the keyboard, taken as a paste.
+    // Text put in from outside the keyboard, taken as a paste; a write
+    // asked for replaces the selection even when the rule leaves nothing.
     void InsertText(const std::string& text) {
         NotingChange([&] {
-            InsertPasted(text);
+            InsertPasted(text, true);
             return 1;
         });
     }
@@ -181,10 +182,11 @@ class TEditWidget : public Fl_Input {
     }
 
     // Text from outside goes in as the library's rule takes it for the room
-    // the box has; replace() keeps the caret and undo.
-    void InsertPasted(std::string_view pasted) {
+    // the box has; replace() keeps the caret and undo. A paste that leaves
+    // nothing changes nothing.
+    void InsertPasted(std::string_view pasted, bool evenIfEmpty = false) {
         const std::string text = TextForBox(pasted, Case, RoomForPaste(), TTextUnit::Character);
-        if (!text.empty()) {
+        if (!text.empty() || evenIfEmpty) {
             replace(position(), mark(), text.data(), static_cast<int>(text.size()));
         }
     }

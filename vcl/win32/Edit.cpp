@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <utility>
 
 namespace {
@@ -157,7 +158,7 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
     }
     void InsertText(const std::string& text) override {
         if (Realize()) {
-            ReplaceSelectionFromOutside(text);
+            ReplaceSelectionFromOutside(text, true);
         }
     }
 
@@ -199,6 +200,22 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
         if (message == WM_PASTE) {
             handled = true;
             PasteClipboard();
+            return 0;
+        }
+        // Another program's writes (an assistive technology setting the
+        // box's value, or replacing its selection) come in as a paste does;
+        // the program's own come through SetText and the rule's insert.
+        if (message == WM_SETTEXT && !settingText_ && Handle) {
+            handled = true;
+            SendMessageW(Handle, EM_SETSEL, 0, -1);
+            ReplaceSelectionFromOutside(
+                Narrow(StartOf(reinterpret_cast<const wchar_t*>(lParam))), true);
+            return TRUE;
+        }
+        if (message == EM_REPLACESEL && !replacing_ && Handle) {
+            handled = true;
+            ReplaceSelectionFromOutside(
+                Narrow(StartOf(reinterpret_cast<const wchar_t*>(lParam))), true);
             return 0;
         }
         // Ctrl+J and Ctrl+Enter type a line feed: one line in the box.
@@ -266,13 +283,25 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
 
     // Text from outside goes in as the library's rule takes it for the room
     // the box has; replacing the selection keeps undo and the caret as the
-    // EDIT's own paste does.
-    void ReplaceSelectionFromOutside(std::string_view incoming) {
+    // EDIT's own paste does. A paste that leaves nothing changes nothing; a
+    // write asked for (evenIfEmpty) replaces the selection in any case.
+    void ReplaceSelectionFromOutside(std::string_view incoming, bool evenIfEmpty = false) {
         const std::wstring text =
             Widen(TextForBox(incoming, case_, RoomForPaste(), TTextUnit::Utf16));
-        if (!text.empty()) {
+        if (!text.empty() || evenIfEmpty) {
+            replacing_ = true;
             SendMessageW(Handle, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+            replacing_ = false;
         }
+    }
+
+    // As much of another program's text as the box can use.
+    std::wstring StartOf(const wchar_t* text) const {
+        if (!text) {
+            return {};
+        }
+        const std::size_t most = Utf16UnitsThatCanMatter(RoomForOutsideText(maxLength_, 0, 0));
+        return std::wstring(text, wcsnlen(text, most));
     }
 
     // Hidden, so nothing on screen changes; no tab stop, so the tab order
@@ -326,6 +355,7 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
     // The hidden STATIC that names the box, once it has a window and a name.
     HWND label_ = nullptr;
     bool settingText_ = false;
+    bool replacing_ = false;
     int maxLength_ = -1;
     int anchor_ = 0;
     int caret_ = 0;
