@@ -32,6 +32,7 @@ if(NUMORA_BACKEND STREQUAL "fltk")
     vcl/fltk/CheckBox.cpp
     vcl/fltk/Clipboard.cpp
     vcl/fltk/Colors.cpp
+    vcl/fltk/Drop.cpp
     vcl/fltk/Edit.cpp
     vcl/fltk/EventLoop.cpp
     vcl/fltk/Fonts.cpp
@@ -53,6 +54,7 @@ if(NUMORA_BACKEND STREQUAL "fltk")
     vcl/fltk/TabSheet.cpp
     vcl/fltk/Widget.cpp
     vcl/fltk/XProperties.cpp
+    vcl/x11/DropTarget.cpp
   )
   # The screen-reader adapter: built against ATK's, atk-bridge's and
   # libdbus' headers, linked to none of them (they are loaded when asked for).

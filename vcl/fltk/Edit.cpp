@@ -3,6 +3,7 @@
 #include "vcl/SingleLine.h"
 #include "vcl/fltk/Clipboard.h"
 #include "vcl/fltk/Colors.h"
+#include "vcl/fltk/DropSite.h"
 #include "vcl/fltk/Fonts.h"
 #include "vcl/fltk/Keys.h"
 #include "vcl/fltk/PopupMenu.h"
@@ -32,7 +33,7 @@ Fl_Boxtype EditBoxType() {
     return type;
 }
 
-class TEditWidget : public Fl_Input {
+class TEditWidget : public Fl_Input, public TFltkDropSite {
   public:
     explicit TEditWidget(TNativeEditEvents& events) : Fl_Input(0, 0, 10, 10), events_(events) {
         // Enter would otherwise move the focus on.
@@ -59,6 +60,35 @@ class TEditWidget : public Fl_Input {
     void DeleteSelected() {
         if (position() != mark()) {
             NotingChange([&] { return cut(); });
+        }
+    }
+
+    // Text dropped by another program goes where the pointer let it go,
+    // as a paste goes in at the caret; nothing of the box is replaced.
+    bool TakesDrops() const override { return visible_r() && active_r() && !readonly(); }
+    int DropPosition(int x) const override {
+        return CharacterBoundaryAt(value(), size(), textfont(), textsize(),
+                                   x - (this->x() + Fl::box_dx(box())) + xscroll());
+    }
+    std::size_t DropBytesWanted() const override {
+        const int characters =
+            fl_utf_nb_char(reinterpret_cast<const unsigned char*>(value()), size());
+        if (maximum_size() == INT_MAX) {
+            return characters < 4096 ? 4096 : 0;
+        }
+        const long room = maximum_size() - characters;
+        return room > 0 ? static_cast<std::size_t>(room) * 4 : 0;
+    }
+    void Drop(int at, const std::string& text) override {
+        const int caret = position();
+        const int anchor = mark();
+        NotingChange([&] {
+            position(std::min(at, size()));
+            InsertPasted(text);
+            return 0;
+        });
+        if (position() != caret || mark() != anchor) {
+            events_.NativeCaretMoved();
         }
     }
 

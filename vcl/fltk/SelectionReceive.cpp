@@ -38,6 +38,10 @@ struct TRequest {
     std::string Bytes;
     TSelectionClock::time_point Progress;
     std::function<void(std::string)> Receive;
+    // The most bytes read; what comes past them cannot matter.
+    std::size_t Limit = kLargestText;
+    bool Full = false;
+    std::function<void()> Failed;
 } request;
 unsigned requests = 0;
 
@@ -54,10 +58,12 @@ void End() {
     if (request.Property != None) {
         XDeleteProperty(fl_display, SelectionWindow(), request.Property);
     }
+    auto failed = std::move(request.Failed);
+    request = TRequest{request.Stage, request.Selection, request.Property};
     request.Stage = TStage::Idle;
-    request.Receive = nullptr;
-    request.Bytes = std::string();
-    request.Next.clear();
+    if (failed) {
+        failed();
+    }
 }
 
 void TryNextTarget() {
@@ -79,18 +85,18 @@ bool TakeProperty(Atom& type, std::string& bytes, std::vector<long>& longs) {
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(fl_display, SelectionWindow(), request.Property, offset, 1 << 20,
-                               False, AnyPropertyType, &actual, &format, &count, &after,
-                               &data) != Success) {
+        const long room =
+            static_cast<long>((request.Limit - std::min(request.Limit, bytes.size())) / 4 + 1);
+        if (XGetWindowProperty(fl_display, SelectionWindow(), request.Property, offset,
+                               std::min(1L << 20, room), False, AnyPropertyType, &actual, &format,
+                               &count, &after, &data) != Success) {
             return false;
         }
         type = actual;
         if (data && format == 8) {
-            if (bytes.size() + count > kLargestText) {
-                XFree(data);
-                return false;
-            }
-            bytes.append(reinterpret_cast<const char*>(data), count);
+            const std::size_t kept = std::min<std::size_t>(count, request.Limit - bytes.size());
+            bytes.append(reinterpret_cast<const char*>(data), kept);
+            request.Full = request.Full || bytes.size() >= request.Limit;
             offset += static_cast<long>(count / 4);
         } else if (data && format == 32) {
             const auto* values = reinterpret_cast<const long*>(data);
@@ -102,7 +108,7 @@ bool TakeProperty(Atom& type, std::string& bytes, std::vector<long>& longs) {
         if (data) {
             XFree(data);
         }
-        if (after == 0 || actual == None) {
+        if (after == 0 || actual == None || request.Full) {
             break;
         }
     }
@@ -136,6 +142,7 @@ std::string TextOf(Atom type, std::string bytes) {
 void Deliver() {
     std::string text = TextOf(request.Type, std::move(request.Bytes));
     auto receive = std::move(request.Receive);
+    request.Failed = nullptr;
     End();
     if (receive) {
         receive(std::move(text));
@@ -184,7 +191,7 @@ void DataAnswered(const XSelectionEvent& answer) {
         End();
         return;
     }
-    if (type == NamedAtom("INCR")) {
+    if (type == NamedAtom("INCR") && !request.Full) {
         // Deleting the property (done) asks for the first chunk; the size,
         // when given, is only a lower bound.
         request.Stage = TStage::Chunks;
@@ -218,7 +225,7 @@ void ChunkArrived() {
     if (request.Type == None) {
         request.Type = type;
     }
-    if (request.Bytes.size() == before) {
+    if (request.Bytes.size() == before || request.Full) {
         // The empty chunk ends the transfer.
         Deliver();
     }
@@ -237,6 +244,22 @@ void StartSelectionRequest(TSelection which, std::function<void(std::string)> re
     request.Receive = std::move(receive);
     XDeleteProperty(fl_display, SelectionWindow(), request.Property);
     Convert(NamedAtom("TARGETS"));
+    WatchTransfers();
+}
+
+void StartTargetRequest(Atom selection, Atom target, Time when, std::size_t limit,
+                        std::function<void(std::string)> receive, std::function<void()> failed) {
+    End();
+    char name[32];
+    std::snprintf(name, sizeof name, "_NUMORA_PASTE_%u", requests++ % kProperties);
+    request.Selection = selection;
+    request.Property = NamedAtom(name);
+    request.When = when;
+    request.Receive = std::move(receive);
+    request.Limit = limit;
+    request.Failed = std::move(failed);
+    XDeleteProperty(fl_display, SelectionWindow(), request.Property);
+    Convert(target);
     WatchTransfers();
 }
 

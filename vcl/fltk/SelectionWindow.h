@@ -28,3 +28,7 @@ std::string OfferedText(TSelection which);
 bool ReceiveSelectionEvent(const XEvent& event);
 bool ReceiveTransferUnderWay(TSelectionClock::time_point now);
 void StartSelectionRequest(TSelection which, std::function<void(std::string)> receive);
+// Asks selection in target alone, reading up to limit bytes; failed runs
+// when nothing comes.
+void StartTargetRequest(Atom selection, Atom target, Time when, std::size_t limit,
+                        std::function<void(std::string)> receive, std::function<void()> failed);
