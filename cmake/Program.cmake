@@ -61,9 +61,11 @@ if(NUMORA_BACKEND STREQUAL "fltk")
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(NUMORA_ATK REQUIRED IMPORTED_TARGET atk atk-bridge-2.0 dbus-1)
   target_sources(vcl PRIVATE
+    vcl/atk/Bridge.cpp
     vcl/atk/BusWatcher.cpp
     vcl/atk/Events.cpp
     vcl/atk/Interfaces.cpp
+    vcl/atk/KeyListeners.cpp
     vcl/atk/Library.cpp
     vcl/atk/MainContext.cpp
     vcl/atk/Objects.cpp
