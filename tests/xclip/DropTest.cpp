@@ -289,7 +289,10 @@ TEST_P(Drop, IntoEachBox) {
                 std::this_thread::sleep_for(2500ms);
                 ExpectAnswersWithin1s(gui);
                 // Waiting is no work: nothing polled meanwhile.
-                EXPECT_LT(CpuSeconds() - cpu, 0.5) << "CPU seconds while the source stalled";
+                const double used = CpuSeconds() - cpu;
+                std::printf("[ stall   ] %s into %s: %.2f CPU seconds in 2.5 s\n", c.Name, box.Label,
+                            used);
+                EXPECT_LT(used, 0.5) << "CPU seconds while the source stalled";
                 finished = source.WaitForFinished(gone ? 100 : 1000);
             } else {
                 finished = source.WaitForFinished(c.Outcome == TOutcome::Ignored ? 300 : 2000);

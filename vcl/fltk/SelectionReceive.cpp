@@ -59,8 +59,11 @@ void End() {
         XDeleteProperty(fl_display, SelectionWindow(), request.Property);
     }
     auto failed = std::move(request.Failed);
-    request = TRequest{request.Stage, request.Selection, request.Property};
-    request.Stage = TStage::Idle;
+    const Atom selection = request.Selection;
+    const Atom property = request.Property;
+    request = TRequest{};
+    request.Selection = selection;
+    request.Property = property;
     if (failed) {
         failed();
     }
