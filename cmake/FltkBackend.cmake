@@ -37,6 +37,8 @@ add_library(vcl_fltk STATIC
   vcl/fltk/XProperties.cpp
   vcl/x11/DropTarget.cpp
 )
+# Drops: not in any path a key or a paint takes, so small before fast.
+set_source_files_properties(vcl/fltk/Drop.cpp vcl/x11/DropTarget.cpp PROPERTIES COMPILE_OPTIONS "-Os")
 target_include_directories(vcl_fltk SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
 target_link_libraries(vcl_fltk PRIVATE ${FLTK_BASE_LIBRARY} ${FONTCONFIG_LIBRARY} ${X11_LIBRARIES}
                       ${CMAKE_DL_LIBS} Threads::Threads)

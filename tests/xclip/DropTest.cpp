@@ -290,8 +290,8 @@ TEST_P(Drop, IntoEachBox) {
                 ExpectAnswersWithin1s(gui);
                 // Waiting is no work: nothing polled meanwhile.
                 const double used = CpuSeconds() - cpu;
-                std::printf("[ stall   ] %s into %s: %.2f CPU seconds in 2.5 s\n", c.Name, box.Label,
-                            used);
+                std::printf("[ stall   ] %s into %s: %.2f CPU seconds in 2.5 s\n", c.Name,
+                            box.Label, used);
                 EXPECT_LT(used, 0.5) << "CPU seconds while the source stalled";
                 finished = source.WaitForFinished(gone ? 100 : 1000);
             } else {

@@ -78,14 +78,8 @@ std::unique_ptr<TDropSite> SiteAt(Window topLevel, int rootX, int rootY) {
     return std::make_unique<TBoxUnderPointer>(widget, box, box->DropPosition(x));
 }
 
-void Receive(Atom selection, Atom target, Time time, std::size_t maxBytes,
-             std::function<void(std::optional<std::string>)> done) {
-    auto shared =
-        std::make_shared<std::function<void(std::optional<std::string>)>>(std::move(done));
-    StartTargetRequest(
-        selection, target, time, maxBytes,
-        [shared](std::string text) { (*shared)(std::move(text)); },
-        [shared] { (*shared)(std::nullopt); });
+void Receive(Atom selection, Atom target, Time time, std::size_t maxBytes, unsigned long number) {
+    StartTargetRequest(selection, target, time, maxBytes, DropArrived, number);
 }
 
 // Before FLTK looks at an event: the drop's own are taken here.
@@ -122,7 +116,7 @@ void TakeDropsOn(Window xid) {
         host.Connection = fl_display;
         host.SiteAt = SiteAt;
         host.Receive = Receive;
-        StartDropTarget(std::move(host));
+        StartDropTarget(host);
         Fl::add_system_handler(TakeEvent, nullptr);
         return true;
     }();

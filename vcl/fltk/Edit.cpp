@@ -82,11 +82,8 @@ class TEditWidget : public Fl_Input, public TFltkDropSite {
     void Drop(int at, const std::string& text) override {
         const int caret = position();
         const int anchor = mark();
-        NotingChange([&] {
-            position(std::min(at, size()));
-            InsertPasted(text);
-            return 0;
-        });
+        position(std::min(at, size()));
+        InsertText(text);
         if (position() != caret || mark() != anchor) {
             events_.NativeCaretMoved();
         }

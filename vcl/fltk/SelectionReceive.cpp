@@ -41,7 +41,9 @@ struct TRequest {
     // The most bytes read; what comes past them cannot matter.
     std::size_t Limit = kLargestText;
     bool Full = false;
-    std::function<void()> Failed;
+    // Told the outcome instead, with its tag: the text, or nothing.
+    void (*Done)(const std::string* text, unsigned long tag) = nullptr;
+    unsigned long Tag = 0;
 } request;
 unsigned requests = 0;
 
@@ -58,14 +60,15 @@ void End() {
     if (request.Property != None) {
         XDeleteProperty(fl_display, SelectionWindow(), request.Property);
     }
-    auto failed = std::move(request.Failed);
+    const auto done = request.Done;
+    const unsigned long tag = request.Tag;
     const Atom selection = request.Selection;
     const Atom property = request.Property;
     request = TRequest{};
     request.Selection = selection;
     request.Property = property;
-    if (failed) {
-        failed();
+    if (done) {
+        done(nullptr, tag);
     }
 }
 
@@ -145,10 +148,14 @@ std::string TextOf(Atom type, std::string bytes) {
 void Deliver() {
     std::string text = TextOf(request.Type, std::move(request.Bytes));
     auto receive = std::move(request.Receive);
-    request.Failed = nullptr;
+    const auto done = request.Done;
+    const unsigned long tag = request.Tag;
+    request.Done = nullptr;
     End();
     if (receive) {
         receive(std::move(text));
+    } else if (done) {
+        done(&text, tag);
     }
 }
 
@@ -234,36 +241,34 @@ void ChunkArrived() {
     }
 }
 
-} // namespace
-
-void StartSelectionRequest(TSelection which, std::function<void(std::string)> receive) {
-    // A new paste replaces one still waiting.
-    End();
-    char name[32];
-    std::snprintf(name, sizeof name, "_NUMORA_PASTE_%u", requests++ % kProperties);
-    request.Selection = SelectionAtom(which);
-    request.Property = NamedAtom(name);
-    request.When = fl_event_time ? fl_event_time : CurrentTime;
-    request.Receive = std::move(receive);
-    XDeleteProperty(fl_display, SelectionWindow(), request.Property);
-    Convert(NamedAtom("TARGETS"));
-    WatchTransfers();
-}
-
-void StartTargetRequest(Atom selection, Atom target, Time when, std::size_t limit,
-                        std::function<void(std::string)> receive, std::function<void()> failed) {
-    End();
+void Begin(Atom selection, Atom target, Time when) {
     char name[32];
     std::snprintf(name, sizeof name, "_NUMORA_PASTE_%u", requests++ % kProperties);
     request.Selection = selection;
     request.Property = NamedAtom(name);
     request.When = when;
-    request.Receive = std::move(receive);
-    request.Limit = limit;
-    request.Failed = std::move(failed);
     XDeleteProperty(fl_display, SelectionWindow(), request.Property);
     Convert(target);
     WatchTransfers();
+}
+
+} // namespace
+
+void StartSelectionRequest(TSelection which, std::function<void(std::string)> receive) {
+    // A new paste replaces one still waiting.
+    End();
+    request.Receive = std::move(receive);
+    Begin(SelectionAtom(which), NamedAtom("TARGETS"), fl_event_time ? fl_event_time : CurrentTime);
+}
+
+void StartTargetRequest(Atom selection, Atom target, Time when, std::size_t limit,
+                        void (*done)(const std::string* text, unsigned long tag),
+                        unsigned long tag) {
+    End();
+    request.Limit = limit;
+    request.Done = done;
+    request.Tag = tag;
+    Begin(selection, target, when);
 }
 
 bool ReceiveSelectionEvent(const XEvent& event) {

@@ -28,7 +28,8 @@ std::string OfferedText(TSelection which);
 bool ReceiveSelectionEvent(const XEvent& event);
 bool ReceiveTransferUnderWay(TSelectionClock::time_point now);
 void StartSelectionRequest(TSelection which, std::function<void(std::string)> receive);
-// Asks selection in target alone, reading up to limit bytes; failed runs
-// when nothing comes.
+// Asks selection in target alone, reading up to limit bytes; done runs
+// once with the text, or with nothing when none comes, and tag.
 void StartTargetRequest(Atom selection, Atom target, Time when, std::size_t limit,
-                        std::function<void(std::string)> receive, std::function<void()> failed);
+                        void (*done)(const std::string* text, unsigned long tag),
+                        unsigned long tag);

@@ -8,9 +8,7 @@
 #include <X11/Xlib.h>
 
 #include <cstddef>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 // The newest protocol version spoken, put in XdndAware.
@@ -33,16 +31,17 @@ struct TDropHost {
     // The site at root point x, y in the toolkit's top-level window, or
     // nothing where no drop may go (no box there, a box disabled or
     // hidden, a window that takes no input now).
-    std::function<std::unique_ptr<TDropSite>(Window topLevel, int x, int y)> SiteAt;
-    // Reads selection in target (asked at time) as text, up to maxBytes;
-    // done runs once: with the text, or with nothing when the owner
-    // refused, stalled or went away.
-    std::function<void(Atom selection, Atom target, Time time, std::size_t maxBytes,
-                       std::function<void(std::optional<std::string>)> done)>
-        Receive;
+    std::unique_ptr<TDropSite> (*SiteAt)(Window topLevel, int x, int y) = nullptr;
+    // Reads selection in target (asked at time) as text, up to maxBytes,
+    // then calls DropArrived with number once: with the text, or with
+    // nothing when the owner refused, stalled or went away.
+    void (*Receive)(Atom selection, Atom target, Time time, std::size_t maxBytes,
+                    unsigned long number) = nullptr;
 };
 
-void StartDropTarget(TDropHost host);
+void StartDropTarget(const TDropHost& host);
+// The end of the transfer Receive started for number.
+void DropArrived(const std::string* text, unsigned long number);
 // Tells sources that a top-level window takes drops.
 void AcceptDrops(Display* display, Window topLevel);
 // True when the event belongs to the drop conversation: the protocol's

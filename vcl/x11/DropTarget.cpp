@@ -11,7 +11,6 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -47,10 +46,10 @@ struct TTransfer {
     Window Source = None;
     Window Target = None;
     long Version = 0;
-    std::uint64_t Number = 0;
+    unsigned long Number = 0;
     std::unique_ptr<TDropSite> Site;
 } transfer;
-std::uint64_t transfers = 0;
+unsigned long transfers = 0;
 
 Atom Intern(const char* name) {
     return XInternAtom(host.Connection, name, False);
@@ -158,19 +157,6 @@ void Left(const XClientMessageEvent& message) {
     }
 }
 
-void Arrived(std::uint64_t number, std::optional<std::string> text) {
-    if (number != transfer.Number || !transfer.Site) {
-        // Given up or replaced: its source was told already.
-        return;
-    }
-    TTransfer done = std::move(transfer);
-    transfer = TTransfer{};
-    if (text) {
-        done.Site->Take(*text);
-    }
-    Finish(done.Source, done.Target, done.Version, text.has_value());
-}
-
 void Dropped(const XClientMessageEvent& message) {
     if (!FromSource(message)) {
         return;
@@ -189,16 +175,27 @@ void Dropped(const XClientMessageEvent& message) {
     const std::size_t wanted = site->BytesWanted();
     transfer =
         TTransfer{dropped.Source, dropped.Target, dropped.Version, ++transfers, std::move(site)};
-    const std::uint64_t number = transfer.Number;
-    const Time when = static_cast<Time>(message.data.l[2]);
-    host.Receive(atoms.Selection, dropped.Type, when, wanted,
-                 [number](std::optional<std::string> text) { Arrived(number, std::move(text)); });
+    host.Receive(atoms.Selection, dropped.Type, static_cast<Time>(message.data.l[2]), wanted,
+                 transfer.Number);
 }
 
 } // namespace
 
-void StartDropTarget(TDropHost started) {
-    host = std::move(started);
+void DropArrived(const std::string* text, unsigned long number) {
+    if (number != transfer.Number || !transfer.Site) {
+        // Given up or replaced: its source was told already.
+        return;
+    }
+    TTransfer done = std::move(transfer);
+    transfer = TTransfer{};
+    if (text) {
+        done.Site->Take(*text);
+    }
+    Finish(done.Source, done.Target, done.Version, text != nullptr);
+}
+
+void StartDropTarget(const TDropHost& started) {
+    host = started;
     atoms.Selection = Intern("XdndSelection");
     atoms.Enter = Intern("XdndEnter");
     atoms.Position = Intern("XdndPosition");
