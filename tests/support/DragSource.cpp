@@ -124,8 +124,8 @@ std::string TDragSource::Piece(std::size_t from, std::size_t size) const {
     std::string piece;
     piece.reserve(size);
     const std::string& bytes = answer_.Bytes;
-    for (std::size_t at = from; at < from + size; ++at) {
-        piece.push_back(bytes[at % bytes.size()]);
+    for (std::size_t at = from % bytes.size(); piece.size() < size; at = 0) {
+        piece.append(bytes, at, std::min(bytes.size() - at, size - piece.size()));
     }
     return piece;
 }

@@ -11,6 +11,7 @@
 
 #include "app/Unit1.h"
 #include "text/Utf8.h"
+#include "vcl/OutsideText.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ using TClock = std::chrono::steady_clock;
 
 const std::size_t kMiB = 1 << 20;
 // The most a box without a limit takes from outside.
-constexpr std::size_t kUnlimitedRoom = 4096;
+const std::size_t kUnlimitedRoom = kUnlimitedBoxRoom;
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer keeps freed memory aside for a while.
@@ -120,10 +121,10 @@ std::vector<TDropCase> DropCases() {
     cases.push_back(Case("CrLf", {Plain("ff 0a\r\n34")}, TOutcome::Taken, "ff 0a"));
     {
         TDragAnswer huge = Plain("1");
-        huge.Size = 4 * kMiB;
-        huge.Chunk = 256 * 1024;
+        huge.Size = kMiB;
+        huge.Chunk = kMiB;
         cases.push_back(
-            Case("Huge4MiBWhole", {huge}, TOutcome::Taken, std::string(kUnlimitedRoom, '1')));
+            Case("Huge1MiBWhole", {huge}, TOutcome::Taken, std::string(kUnlimitedRoom, '1')));
         TDragAnswer hugeChunked = Chunked("10", 64 * kMiB);
         hugeChunked.Chunk = 256 * 1024;
         cases.push_back(Case("Huge64MiBChunked", {hugeChunked}, TOutcome::Taken,

@@ -3,13 +3,14 @@
 // answers it gets (a bad size writes through a null buffer, an exact one a
 // byte past it, a stalled source is busy-waited on, and any later
 // SelectionNotify is pasted). So the protocol's messages are taken before
-// FLTK sees them, the box under the pointer is found among FLTK's widgets
-// here, and the text is read by the backend's own selection transfer.
+// FLTK sees them (the X layer's share of FLTK's events), the box under the
+// pointer is found among FLTK's widgets here, and the text is read by the
+// X layer's own selection transfer.
 #include "vcl/fltk/Drop.h"
 
+#include "vcl/fltk/Clipboard.h"
 #include "vcl/fltk/DropSite.h"
 #include "vcl/fltk/FormWindow.h"
-#include "vcl/fltk/SelectionWindow.h"
 #include "vcl/x11/Drop.h"
 
 #include <FL/Fl.H>
@@ -25,21 +26,20 @@ namespace {
 // A box found under the pointer, and where in its text the pointer was.
 class TBoxUnderPointer : public TDropSite {
   public:
-    TBoxUnderPointer(Fl_Widget* widget, TFltkDropSite* box, int position)
-        : tracker_(widget), box_(box), position_(position) {}
+    TBoxUnderPointer(Fl_Widget* widget, int x) : tracker_(widget), x_(x) {}
     std::size_t BytesWanted() const override {
-        return tracker_.deleted() || !box_->TakesDrops() ? 0 : box_->DropBytesWanted();
+        return tracker_.deleted() ? 0 : EditDropRoom(tracker_.widget(), x_, position_);
     }
     void Take(const std::string& text) override {
-        if (!tracker_.deleted() && box_->TakesDrops()) {
-            box_->Drop(position_, text);
+        if (!tracker_.deleted()) {
+            EditDrop(tracker_.widget(), position_, text);
         }
     }
 
   private:
     mutable Fl_Widget_Tracker tracker_;
-    TFltkDropSite* box_;
-    int position_;
+    int x_;
+    mutable int position_ = 0;
 };
 
 // The widget drawn at window point x, y: the last shown child there, the
@@ -71,26 +71,11 @@ std::unique_ptr<TDropSite> SiteAt(Window topLevel, int rootX, int rootY) {
         return nullptr;
     }
     Fl_Widget* widget = WidgetAt(window, x, y);
-    auto* box = dynamic_cast<TFltkDropSite*>(widget);
-    if (!box || !box->TakesDrops()) {
+    int position = 0;
+    if (!widget || EditDropRoom(widget, x, position) == 0) {
         return nullptr;
     }
-    return std::make_unique<TBoxUnderPointer>(widget, box, box->DropPosition(x));
-}
-
-void Receive(Atom selection, Atom target, Time time, std::size_t maxBytes, unsigned long number) {
-    StartTargetRequest(selection, target, time, maxBytes, DropArrived, number);
-}
-
-// Before FLTK looks at an event: the drop's own are taken here.
-int TakeEvent(void* event, void*) {
-    const auto& e = *static_cast<const XEvent*>(event);
-    if (e.type == SelectionNotify) {
-        // Answers for the drop's selection come to the transfer's own
-        // window; one sent to a form's window answers nothing of ours.
-        return fl_find(e.xselection.requestor) && TakeDropEvent(e) ? 1 : 0;
-    }
-    return TakeDropEvent(e) ? 1 : 0;
+    return std::make_unique<TBoxUnderPointer>(widget, x);
 }
 
 } // namespace
@@ -112,14 +97,10 @@ int CharacterBoundaryAt(const char* text, int length, int font, int size, double
 
 void TakeDropsOn(Window xid) {
     static const bool started = [] {
-        TDropHost host;
-        host.Connection = fl_display;
-        host.SiteAt = SiteAt;
-        host.Receive = Receive;
-        StartDropTarget(host);
-        Fl::add_system_handler(TakeEvent, nullptr);
+        JoinXLayer();
+        StartDropTarget(SiteAt);
         return true;
     }();
     (void)started;
-    AcceptDrops(fl_display, xid);
+    AcceptDrops(xid);
 }

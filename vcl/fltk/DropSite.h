@@ -1,23 +1,19 @@
-// A widget that takes text dropped onto it by another program; the drop
-// glue finds it under the pointer.
+// The edit box's side of a drop (Edit.cpp), for the drop glue that finds
+// the widget under the pointer.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-class TFltkDropSite {
-  public:
-    virtual ~TFltkDropSite() = default;
-    // Whether a drop may go in now (the widget shown, enabled, editable).
-    virtual bool TakesDrops() const = 0;
-    // The character boundary nearest the window point x.
-    virtual int DropPosition(int x) const = 0;
-    // The most bytes of incoming text the widget can use with nothing of
-    // its own text replaced.
-    virtual std::size_t DropBytesWanted() const = 0;
-    // Puts the text in at position, as a paste puts it in.
-    virtual void Drop(int position, const std::string& text) = 0;
-};
+class Fl_Widget;
+
+// The most bytes of incoming text the edit box can use with nothing of its
+// text replaced, and the character boundary in its text nearest window
+// point x; 0 when widget is no edit box or takes no drop now (hidden,
+// disabled, read-only or full).
+std::size_t EditDropRoom(Fl_Widget* widget, int x, int& position);
+// Puts the text in at position, as a paste puts it in at the caret.
+void EditDrop(Fl_Widget* widget, int position, const std::string& text);
 
 // The character boundary in text (drawn in font at size, from its start)
 // nearest offset pixels from its start.

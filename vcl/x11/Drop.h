@@ -2,7 +2,8 @@
 // drag-and-drop protocol of X (XDND, versions 3 to 5) and read through the
 // same selection transfer as a paste. The toolkit's glue says which place
 // lies under the pointer and hands over the protocol's client messages
-// before the toolkit sees them; nothing here knows the toolkit.
+// before the toolkit sees them (through the X layer, vcl/x11/XLayer.h);
+// nothing here knows the toolkit.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -25,25 +26,13 @@ class TDropSite {
     virtual void Take(const std::string& text) = 0;
 };
 
-// What the glue gives the drop target.
-struct TDropHost {
-    Display* Connection = nullptr;
-    // The site at root point x, y in the toolkit's top-level window, or
-    // nothing where no drop may go (no box there, a box disabled or
-    // hidden, a window that takes no input now).
-    std::unique_ptr<TDropSite> (*SiteAt)(Window topLevel, int x, int y) = nullptr;
-    // Reads selection in target (asked at time) as text, up to maxBytes,
-    // then calls DropArrived with number once: with the text, or with
-    // nothing when the owner refused, stalled or went away.
-    void (*Receive)(Atom selection, Atom target, Time time, std::size_t maxBytes,
-                    unsigned long number) = nullptr;
-};
-
-void StartDropTarget(const TDropHost& host);
-// The end of the transfer Receive started for number.
-void DropArrived(const std::string* text, unsigned long number);
+// siteAt gives the site at root point x, y in the toolkit's top-level
+// window, or nothing where no drop may go (no box there, a box disabled
+// or hidden, a window that takes no input now). Once the X layer is
+// attached.
+void StartDropTarget(std::unique_ptr<TDropSite> (*siteAt)(Window topLevel, int x, int y));
 // Tells sources that a top-level window takes drops.
-void AcceptDrops(Display* display, Window topLevel);
+void AcceptDrops(Window topLevel);
 // True when the event belongs to the drop conversation: the protocol's
 // client messages, and answers for the drop's selection that no transfer
 // of ours asked for. The toolkit must not see such an event.

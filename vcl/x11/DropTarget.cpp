@@ -8,6 +8,9 @@
 // than was dragged, and a move would have the source delete the rest.
 #include "vcl/x11/Drop.h"
 
+#include "vcl/x11/SelectionWindow.h"
+#include "vcl/x11/XLayer.h"
+
 #include <X11/Xatom.h>
 
 #include <algorithm>
@@ -27,7 +30,7 @@ struct TAtoms {
     Atom Text[4];
 };
 
-TDropHost host;
+std::unique_ptr<TDropSite> (*siteAt)(Window topLevel, int x, int y) = nullptr;
 TAtoms atoms{};
 
 // The drag over one of our windows, from XdndEnter to XdndLeave or XdndDrop.
@@ -52,13 +55,13 @@ struct TTransfer {
 unsigned long transfers = 0;
 
 Atom Intern(const char* name) {
-    return XInternAtom(host.Connection, name, False);
+    return XInternAtom(XConnection(), name, False);
 }
 
 void Send(Window to, Atom message, long l1, long l2, long l3, long l4, Window from) {
     XEvent event{};
     event.xclient.type = ClientMessage;
-    event.xclient.display = host.Connection;
+    event.xclient.display = XConnection();
     event.xclient.window = to;
     event.xclient.message_type = message;
     event.xclient.format = 32;
@@ -67,8 +70,8 @@ void Send(Window to, Atom message, long l1, long l2, long l3, long l4, Window fr
     event.xclient.data.l[2] = l2;
     event.xclient.data.l[3] = l3;
     event.xclient.data.l[4] = l4;
-    XSendEvent(host.Connection, to, False, NoEventMask, &event);
-    XFlush(host.Connection);
+    XSendEvent(XConnection(), to, False, NoEventMask, &event);
+    XFlush(XConnection());
 }
 
 // Version 5 says whether the drop was taken and what was done.
@@ -94,7 +97,7 @@ Atom TypeOfList(Window source) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     Atom best = None;
-    if (XGetWindowProperty(host.Connection, source, atoms.TypeList, 0, kTypesRead, False, XA_ATOM,
+    if (XGetWindowProperty(XConnection(), source, atoms.TypeList, 0, kTypesRead, False, XA_ATOM,
                            &actual, &format, &count, &after, &data) == Success &&
         data && actual == XA_ATOM && format == 32) {
         best = BestType(reinterpret_cast<const Atom*>(data), count);
@@ -131,10 +134,10 @@ bool FromSource(const XClientMessageEvent& message) {
 }
 
 std::unique_ptr<TDropSite> SiteUnder(const TDrag& over) {
-    if (over.Type == None || !over.Positioned || !host.SiteAt) {
+    if (over.Type == None || !over.Positioned || !siteAt) {
         return nullptr;
     }
-    std::unique_ptr<TDropSite> site = host.SiteAt(over.Target, over.X, over.Y);
+    std::unique_ptr<TDropSite> site = siteAt(over.Target, over.X, over.Y);
     return site && site->BytesWanted() > 0 ? std::move(site) : nullptr;
 }
 
@@ -157,6 +160,19 @@ void Left(const XClientMessageEvent& message) {
     }
 }
 
+void Arrived(const std::string* text, unsigned long number) {
+    if (number != transfer.Number || !transfer.Site) {
+        // Given up or replaced: its source was told already.
+        return;
+    }
+    TTransfer done = std::move(transfer);
+    transfer = TTransfer{};
+    if (text) {
+        done.Site->Take(*text);
+    }
+    Finish(done.Source, done.Target, done.Version, text != nullptr);
+}
+
 void Dropped(const XClientMessageEvent& message) {
     if (!FromSource(message)) {
         return;
@@ -175,27 +191,14 @@ void Dropped(const XClientMessageEvent& message) {
     const std::size_t wanted = site->BytesWanted();
     transfer =
         TTransfer{dropped.Source, dropped.Target, dropped.Version, ++transfers, std::move(site)};
-    host.Receive(atoms.Selection, dropped.Type, static_cast<Time>(message.data.l[2]), wanted,
-                 transfer.Number);
+    StartTargetRequest(atoms.Selection, dropped.Type, static_cast<Time>(message.data.l[2]), wanted,
+                       Arrived, transfer.Number);
 }
 
 } // namespace
 
-void DropArrived(const std::string* text, unsigned long number) {
-    if (number != transfer.Number || !transfer.Site) {
-        // Given up or replaced: its source was told already.
-        return;
-    }
-    TTransfer done = std::move(transfer);
-    transfer = TTransfer{};
-    if (text) {
-        done.Site->Take(*text);
-    }
-    Finish(done.Source, done.Target, done.Version, text != nullptr);
-}
-
-void StartDropTarget(const TDropHost& started) {
-    host = started;
+void StartDropTarget(std::unique_ptr<TDropSite> (*sites)(Window topLevel, int x, int y)) {
+    siteAt = sites;
     atoms.Selection = Intern("XdndSelection");
     atoms.Enter = Intern("XdndEnter");
     atoms.Position = Intern("XdndPosition");
@@ -211,20 +214,21 @@ void StartDropTarget(const TDropHost& started) {
     atoms.Text[3] = Intern("text/plain");
 }
 
-void AcceptDrops(Display* display, Window topLevel) {
+void AcceptDrops(Window topLevel) {
     const long version = kDropVersion;
-    XChangeProperty(display, topLevel, XInternAtom(display, "XdndAware", False), XA_ATOM, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&version), 1);
+    XChangeProperty(XConnection(), topLevel, Intern("XdndAware"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&version), 1);
 }
 
 bool TakeDropEvent(const XEvent& event) {
-    if (!host.Connection) {
+    if (!siteAt) {
         return false;
     }
     if (event.type == SelectionNotify) {
-        // The transfers took their own answers first: one left over for
-        // the drop's selection answers nothing we asked.
-        return event.xselection.selection == atoms.Selection;
+        // The transfers' own come to their window; one for the drop's
+        // selection sent anywhere else answers nothing we asked.
+        return event.xselection.selection == atoms.Selection &&
+               event.xselection.requestor != SelectionWindowIfMade();
     }
     if (event.type != ClientMessage || event.xclient.format != 32) {
         return false;

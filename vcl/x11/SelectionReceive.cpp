@@ -4,9 +4,8 @@
 // events as they come, so the program goes on meanwhile; an owner that
 // stops answering is given up and nothing is pasted.
 #include "text/Utf8.h"
-#include "vcl/fltk/SelectionWindow.h"
-
-#include <FL/x.H>
+#include "vcl/x11/SelectionWindow.h"
+#include "vcl/x11/XLayer.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -51,22 +50,24 @@ void Convert(Atom target) {
     request.Target = target;
     request.Stage = target == NamedAtom("TARGETS") ? TStage::Targets : TStage::Data;
     request.Progress = TSelectionClock::now();
-    XConvertSelection(fl_display, request.Selection, target, request.Property, SelectionWindow(),
+    XConvertSelection(XConnection(), request.Selection, target, request.Property, SelectionWindow(),
                       request.When);
-    XFlush(fl_display);
+    XFlush(XConnection());
 }
 
 void End() {
     if (request.Property != None) {
-        XDeleteProperty(fl_display, SelectionWindow(), request.Property);
+        XDeleteProperty(XConnection(), SelectionWindow(), request.Property);
     }
     const auto done = request.Done;
     const unsigned long tag = request.Tag;
-    const Atom selection = request.Selection;
-    const Atom property = request.Property;
-    request = TRequest{};
-    request.Selection = selection;
-    request.Property = property;
+    request.Stage = TStage::Idle;
+    request.Receive = nullptr;
+    request.Bytes = std::string();
+    request.Next.clear();
+    request.Limit = kLargestText;
+    request.Full = false;
+    request.Done = nullptr;
     if (done) {
         done(nullptr, tag);
     }
@@ -93,7 +94,7 @@ bool TakeProperty(Atom& type, std::string& bytes, std::vector<long>& longs) {
         unsigned char* data = nullptr;
         const long room =
             static_cast<long>((request.Limit - std::min(request.Limit, bytes.size())) / 4 + 1);
-        if (XGetWindowProperty(fl_display, SelectionWindow(), request.Property, offset,
+        if (XGetWindowProperty(XConnection(), SelectionWindow(), request.Property, offset,
                                std::min(1L << 20, room), False, AnyPropertyType, &actual, &format,
                                &count, &after, &data) != Success) {
             return false;
@@ -118,7 +119,7 @@ bool TakeProperty(Atom& type, std::string& bytes, std::vector<long>& longs) {
             break;
         }
     }
-    XDeleteProperty(fl_display, SelectionWindow(), request.Property);
+    XDeleteProperty(XConnection(), SelectionWindow(), request.Property);
     return true;
 }
 
@@ -132,7 +133,8 @@ std::string TextOf(Atom type, std::string bytes) {
         char** list = nullptr;
         int count = 0;
         std::string text;
-        if (Xutf8TextPropertyToTextList(fl_display, &property, &list, &count) >= Success && list) {
+        if (Xutf8TextPropertyToTextList(XConnection(), &property, &list, &count) >= Success &&
+            list) {
             for (int i = 0; i < count; ++i) {
                 text += (i ? "\n" : "");
                 text += list[i];
@@ -211,7 +213,7 @@ void DataAnswered(const XSelectionEvent& answer) {
             request.Bytes.reserve(std::min(static_cast<std::size_t>(longs[0]), kLargestText));
         }
         request.Progress = TSelectionClock::now();
-        XFlush(fl_display);
+        XFlush(XConnection());
         return;
     }
     request.Type = type;
@@ -226,7 +228,7 @@ void ChunkArrived() {
         End();
         return;
     }
-    XFlush(fl_display);
+    XFlush(XConnection());
     if (type == None) {
         // No property: not a chunk.
         return;
@@ -247,7 +249,7 @@ void Begin(Atom selection, Atom target, Time when) {
     request.Selection = selection;
     request.Property = NamedAtom(name);
     request.When = when;
-    XDeleteProperty(fl_display, SelectionWindow(), request.Property);
+    XDeleteProperty(XConnection(), SelectionWindow(), request.Property);
     Convert(target);
     WatchTransfers();
 }
@@ -258,7 +260,7 @@ void StartSelectionRequest(TSelection which, std::function<void(std::string)> re
     // A new paste replaces one still waiting.
     End();
     request.Receive = std::move(receive);
-    Begin(SelectionAtom(which), NamedAtom("TARGETS"), fl_event_time ? fl_event_time : CurrentTime);
+    Begin(SelectionAtom(which), NamedAtom("TARGETS"), XEventTime());
 }
 
 void StartTargetRequest(Atom selection, Atom target, Time when, std::size_t limit,
@@ -299,4 +301,17 @@ bool ReceiveTransferUnderWay(TSelectionClock::time_point now) {
         End();
     }
     return request.Stage != TStage::Idle;
+}
+
+void ReceiveSelectionText(TSelection which, std::function<void(std::string)> receive) {
+    const Window owner = XGetSelectionOwner(XConnection(), SelectionAtom(which));
+    if (owner == None) {
+        return;
+    }
+    if (owner == SelectionWindowIfMade()) {
+        // Our own text: no round trip through the server.
+        receive(OfferedText(which));
+        return;
+    }
+    StartSelectionRequest(which, std::move(receive));
 }
