@@ -72,16 +72,22 @@ class TWin32Described final : public IAccessible {
     void SetDescription(const std::wstring& description) { description_ = description; }
 
     // IUnknown: this object for what it implements; the standard object's
-    // other interfaces (its children's enumeration, its window) as they are.
+    // other interfaces (its children's enumeration, its window) as they are,
+    // but not a marshaller of its own, which would send readers the
+    // standard object instead of this one.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (!object) {
             return E_POINTER;
         }
+        *object = nullptr;
         if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) ||
             iid == __uuidof(IAccessible)) {
             *object = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
+        }
+        if (iid == __uuidof(IMarshal)) {
+            return E_NOINTERFACE;
         }
         return standard_->QueryInterface(iid, object);
     }
