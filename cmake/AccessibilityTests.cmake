@@ -16,6 +16,8 @@ set(atspi_tests
   Actions actions_test.py 60
   Events events_test.py 60
   LazyStart lazy_start_test.py 60
+  Keys keys_test.py 60
+  BusRestart bus_restart_test.py 60
   Orca orca_test.py 120)
 while(atspi_tests)
   list(POP_FRONT atspi_tests name script timeout)
@@ -29,5 +31,5 @@ while(atspi_tests)
   endif()
   # No byte code written into the source tree.
   set_tests_properties(Accessibility.${name} PROPERTIES TIMEOUT ${timeout} SKIP_RETURN_CODE 77
-                       ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+                       LABELS atspi ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 endwhile()

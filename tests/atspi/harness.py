@@ -141,8 +141,8 @@ class Session:
 
     def start_desktop(self):
         self._start_xvfb()
-        self._start_session_bus()
-        self._start_launcher()
+        self.start_session_bus()
+        self.start_launcher()
         # The client library reads its buses from the environment on first use.
         os.environ.clear()
         os.environ.update(self.env)
@@ -168,15 +168,25 @@ class Session:
             return
         self.fail("could not start a private Xvfb")
 
-    def _start_session_bus(self):
+    def start_session_bus(self):
+        """The session bus, always at the same address (a socket in the
+        scratch folder), as a user's bus is: one started again after the
+        first has ended is found where the first was."""
         read, write = os.pipe()
-        self.spawn("session bus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                   f"--print-address={write}"], pass_fds=(write,))
+        socket = os.path.join(self.root, "runtime", "bus")
+        self.session_bus_process = self.spawn(
+            "session bus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                            f"--address=unix:path={socket}", f"--print-address={write}"],
+            pass_fds=(write,))
         os.close(write)
         try:
-            self.env["DBUS_SESSION_BUS_ADDRESS"] = _read_line(read, 10, "dbus-daemon")
+            _read_line(read, 10, "dbus-daemon")
         finally:
             os.close(read)
+        # Without the bus's guid, as a user's bus address is given: a guid
+        # would hold a client to the one bus that had it.
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={socket}"
+        self._gio_bus = None
 
     def session_bus(self):
         """A connection of our own to the private session bus."""
@@ -195,10 +205,11 @@ class Session:
             GLib.VariantType.new(reply_type) if reply_type else None,
             Gio.DBusCallFlags.NO_AUTO_START, 5000, None)
 
-    def _start_launcher(self):
+    def start_launcher(self, a11y=None):
         from gi.repository import GLib
-        self.spawn("at-spi-bus-launcher",
-                   [LAUNCHER, "--launch-immediately", f"--a11y={1 if self.a11y else 0}"])
+        a11y = self.a11y if a11y is None else a11y
+        self.launcher = self.spawn(
+            "at-spi-bus-launcher", [LAUNCHER, "--launch-immediately", f"--a11y={1 if a11y else 0}"])
         end = time.monotonic() + 10
         while True:
             owned = self._call("org.freedesktop.DBus", "/org/freedesktop/DBus",

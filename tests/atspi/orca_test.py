@@ -30,7 +30,10 @@ def box(name):
 VALUE = x.value_texts(255)
 WALK = [
     ((), x.MAIN, [f"{x.MAIN} frame", "Decimal text"]),
-    (("2", "5", "5", "Return"), None, []),  # typed over the selected placeholder, converted
+    # Typed over the selected placeholder, each key echoed, then converted.
+    (("2", "5", "5", "Return"), None, ["2 ", "5 ", "return "]),
+    # Where Am I (the desktop layout's keypad Enter), which Orca keeps.
+    (("KP_Enter",), None, ["Decimal", "255"]),
     (("Tab",), None, ["Hex text", VALUE[1]]),
     (("Tab",), None, ["Binary text", VALUE[2]]),
     (("Tab",), None, ["Convert push button"]),

@@ -11,6 +11,9 @@ namespace AtkAdapter {
 // which puts the program on the accessibility bus; false when the libraries
 // are not installed. Once.
 bool Start();
+// Shuts the bridge down and starts it again, on the accessibility bus there
+// is now: a restarted bus knows nothing of the program.
+void Restart();
 
 // Tells of the active form and its focus, for a technology that has just
 // found the program; nothing when the focus has been told since Start.

@@ -1,16 +1,22 @@
 // The watcher asks org.a11y.Bus for its org.a11y.Status properties
 // (IsEnabled, ScreenReaderEnabled) without starting it, then follows their
 // changes and the bus name's owner, on a private connection of its own
-// thread. libdbus is loaded by the watcher; the program does not link it.
+// thread, for as long as the program runs: a launcher that comes back, or a
+// session bus that comes back at the same address, brings a new
+// accessibility bus the bridge must join again. libdbus is loaded by the
+// watcher; the program does not link it.
 #include "vcl/atk/BusWatcher.h"
 
 #include <dbus/dbus.h>
 #include <dlfcn.h>
-#include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace {
@@ -32,6 +38,7 @@ namespace {
     X(dbus_message_unref)                                                                          \
     X(dbus_message_get_type)                                                                       \
     X(dbus_message_get_reply_serial)                                                               \
+    X(dbus_message_get_sender)                                                                     \
     X(dbus_message_is_signal)                                                                      \
     X(dbus_message_iter_init)                                                                      \
     X(dbus_message_iter_next)                                                                      \
@@ -111,20 +118,24 @@ bool Wanted(const TDbus& dbus, DBusMessageIter* properties) {
     return false;
 }
 
-// What one message says; a new owner of the bus's name is asked again.
-bool Answer(const TDbus& dbus, DBusConnection* connection, DBusMessage* message,
-            dbus_uint32_t& asked) {
+// What one message says: the launcher that wants the tree (its unique
+// name), else nullptr. A new owner of the bus's name is asked again.
+const char* Answer(const TDbus& dbus, DBusConnection* connection, DBusMessage* message,
+                   dbus_uint32_t& asked) {
     DBusMessageIter arguments;
     bool hasArguments = dbus.dbus_message_iter_init(message, &arguments);
     if (dbus.dbus_message_get_type(message) == DBUS_MESSAGE_TYPE_METHOD_RETURN &&
         dbus.dbus_message_get_reply_serial(message) == asked) {
-        return hasArguments && Wanted(dbus, &arguments);
+        return hasArguments && Wanted(dbus, &arguments) ? dbus.dbus_message_get_sender(message)
+                                                        : nullptr;
     }
     if (dbus.dbus_message_is_signal(message, "org.freedesktop.DBus.Properties",
                                     "PropertiesChanged")) {
         // (interface, changed properties, invalidated names)
         return hasArguments && dbus.dbus_message_iter_next(&arguments) &&
-               Wanted(dbus, &arguments);
+                       Wanted(dbus, &arguments)
+                   ? dbus.dbus_message_get_sender(message)
+                   : nullptr;
     }
     if (dbus.dbus_message_is_signal(message, "org.freedesktop.DBus", "NameOwnerChanged")) {
         // (name, old owner, new owner): the bus came up.
@@ -138,23 +149,12 @@ bool Answer(const TDbus& dbus, DBusConnection* connection, DBusMessage* message,
             asked = AskStatus(dbus, connection);
         }
     }
-    return false;
+    return nullptr;
 }
 
-void Watch(int wanted) {
-    TDbus dbus;
-    if (!Load(dbus)) {
-        close(wanted);
-        return;
-    }
-    DBusError error;
-    dbus.dbus_error_init(&error);
-    DBusConnection* connection = dbus.dbus_bus_get_private(DBUS_BUS_SESSION, &error);
-    dbus.dbus_error_free(&error);
-    if (!connection) {
-        close(wanted);
-        return;
-    }
+// Follows one connection to the session bus until it ends; a byte on wanted
+// for each launcher that wants the tree. false when wanted is closed.
+bool Follow(const TDbus& dbus, DBusConnection* connection, int wanted) {
     dbus.dbus_connection_set_exit_on_disconnect(connection, FALSE);
     // Without an error to fill, adding a match does not wait for the bus.
     dbus.dbus_bus_add_match(connection,
@@ -167,20 +167,54 @@ void Watch(int wanted) {
                             "member='NameOwnerChanged',arg0='org.a11y.Bus'",
                             nullptr);
     dbus_uint32_t asked = AskStatus(dbus, connection);
-    bool found = false;
-    while (!found && dbus.dbus_connection_read_write(connection, -1)) {
+    // The launcher told of last: its own status changes are the same bus.
+    std::string told;
+    while (dbus.dbus_connection_read_write(connection, -1)) {
         while (DBusMessage* message = dbus.dbus_connection_pop_message(connection)) {
-            found = found || Answer(dbus, connection, message, asked);
+            const char* launcher = Answer(dbus, connection, message, asked);
+            bool tell = launcher && told != launcher;
+            if (tell) {
+                told = launcher;
+            }
             dbus.dbus_message_unref(message);
+            const char yes = 1;
+            // Not a signal to the program when it has stopped reading.
+            if (tell && send(wanted, &yes, 1, MSG_NOSIGNAL) != 1) {
+                return false;
+            }
         }
     }
-    dbus.dbus_connection_close(connection);
-    dbus.dbus_connection_unref(connection);
-    if (found) {
-        const char yes = 1;
-        [[maybe_unused]] ssize_t written = write(wanted, &yes, 1);
+    return true;
+}
+
+void Watch(int wanted) {
+    TDbus dbus;
+    if (!Load(dbus)) {
+        close(wanted);
+        return;
     }
-    // Closed without a byte: the bus went away, and nobody will ask.
+    // A session bus that ends may come back at the same address: looked for
+    // again, less often the longer it stays away.
+    constexpr auto kFirstRetry = std::chrono::milliseconds(100);
+    constexpr auto kLastRetry = std::chrono::milliseconds(2000);
+    auto retry = kFirstRetry;
+    for (;;) {
+        DBusError error;
+        dbus.dbus_error_init(&error);
+        DBusConnection* connection = dbus.dbus_bus_get_private(DBUS_BUS_SESSION, &error);
+        dbus.dbus_error_free(&error);
+        if (connection) {
+            retry = kFirstRetry;
+            bool going = Follow(dbus, connection, wanted);
+            dbus.dbus_connection_close(connection);
+            dbus.dbus_connection_unref(connection);
+            if (!going) {
+                break;
+            }
+        }
+        std::this_thread::sleep_for(retry);
+        retry = std::min(retry * 2, kLastRetry);
+    }
     close(wanted);
 }
 
@@ -200,7 +234,7 @@ int Start() {
         return -1;
     }
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) {
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
         return -1;
     }
     if (told) {

@@ -124,6 +124,7 @@ class TLibraryEvents : public TAccessibilityEvents {
     }
 
     bool FocusTold() const { return focused_ != nullptr; }
+    void ForgetFocusTold() { focused_ = nullptr; }
 
   private:
     void TellCaret(AtkObject* object, TNode& node, const TEdit& edit) {
@@ -176,6 +177,10 @@ class TLibraryEvents : public TAccessibilityEvents {
 TLibraryEvents events;
 
 } // namespace
+
+void ForgetFocusTold() {
+    events.ForgetFocusTold();
+}
 
 void ListenToLibrary() {
     Accessibility::SetEvents(&events);

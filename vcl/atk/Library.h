@@ -35,7 +35,8 @@
     X(atk, atk_state_set_new)                                                                      \
     X(atk, atk_state_set_add_state)                                                                \
     X(atk, atk_object_notify_state_change)                                                         \
-    X(bridge, atk_bridge_adaptor_init)
+    X(bridge, atk_bridge_adaptor_init)                                                             \
+    X(bridge, atk_bridge_adaptor_cleanup)
 
 struct TAtkLibrary {
 #define NUMORA_ATK_POINTER(library, name) decltype(&::name) name = nullptr;

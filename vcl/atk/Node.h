@@ -40,6 +40,11 @@ AtkObject* ExistingObjectOf(const TControl* control);
 TControl* ControlOf(const void* object);
 // Forgets control's object: it turns defunct.
 void DropObject(const TControl* control);
+// Forgets every object: a bridge started again must be given new ones (it
+// would take the old ones for objects it had already exported).
+void DropAllObjects();
+// Forgets which object's focus was told last.
+void ForgetFocusTold();
 TNode* NodeOf(const void* object);
 
 // The interfaces, set up when the types are registered.

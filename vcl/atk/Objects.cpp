@@ -1,6 +1,7 @@
 // The ATK types of the controls and the application root: parents,
 // children, names, roles and states, all read from the class library.
 #include "vcl/atk/Adapter.h"
+#include "vcl/atk/KeyListeners.h"
 #include "vcl/atk/Node.h"
 
 #include "vcl/Accessibility.h"
@@ -305,6 +306,12 @@ void DropObject(const TControl* control) {
     library->g_object_unref(object);
 }
 
+void DropAllObjects() {
+    while (!nodes.empty()) {
+        DropObject(nodes.begin()->first);
+    }
+}
+
 namespace AtkAdapter {
 
 bool Start() {
@@ -322,6 +329,7 @@ bool Start() {
     util->get_root = Root;
     util->get_toolkit_name = ToolkitName;
     util->get_toolkit_version = ToolkitVersion;
+    InitKeyListeners(util);
     root = MakeNode(baseType, nullptr)->Object;
     ListenToLibrary();
     library->atk_bridge_adaptor_init(nullptr, nullptr);

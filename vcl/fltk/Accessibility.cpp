@@ -1,11 +1,14 @@
-// Support for assistive technologies on X: the bus watcher's answer and
-// GLib's main context, both waited on in FLTK's loop. Nothing is loaded
-// until a technology asks for the tree.
+// Support for assistive technologies on X: the bus watcher's answers and
+// GLib's main context, both waited on in FLTK's loop, and the keys offered
+// to the technologies first. Nothing is loaded until a technology asks for
+// the tree.
 #include "vcl/Native.h"
 #include "vcl/atk/Adapter.h"
 #include "vcl/atk/BusWatcher.h"
+#include "vcl/atk/KeyListeners.h"
 
 #include <FL/Fl.H>
+#include <FL/x.H>
 
 #include <unistd.h>
 
@@ -59,20 +62,80 @@ void OnSettled(void*) {
     AtkAdapter::TellCurrentFocus();
 }
 
+// The key of the current X event as toolkits give it to ATK: the keysym
+// with the modifiers applied, and for a key that types no visible
+// character its name ("Return", "space", "Insert").
+TAccessibleKey KeyOfEvent(bool pressed) {
+    TAccessibleKey key;
+    key.Pressed = pressed;
+    if (fl_xevent && (fl_xevent->type == KeyPress || fl_xevent->type == KeyRelease)) {
+        XKeyEvent event = fl_xevent->xkey;
+        char typed[8];
+        KeySym keysym = NoSymbol;
+        XLookupString(&event, typed, sizeof typed, &keysym, nullptr);
+        key.State = event.state;
+        key.Keysym = static_cast<unsigned>(keysym);
+        key.Keycode = event.keycode;
+        key.Time = static_cast<unsigned>(event.time);
+    } else {
+        key.Keysym = static_cast<unsigned>(Fl::event_key());
+    }
+    const char* text = Fl::event_text();
+    int length = pressed ? Fl::event_length() : 0;
+    key.TextLength = length;
+    auto first = length > 0 ? static_cast<unsigned char>(text[0]) : 0u;
+    if (first > ' ' && first != 0x7f) {
+        key.Text.assign(text, static_cast<std::size_t>(length));
+    } else if (const char* name = XKeysymToString(static_cast<KeySym>(key.Keysym))) {
+        key.Text = name;
+    }
+    return key;
+}
+
+Fl_Event_Dispatch programsDispatch = nullptr;
+
+// Each key goes to the technologies before the program sees it; one they
+// take goes no further.
+int OfferKeysFirst(int event, Fl_Window* window) {
+    if ((event == FL_KEYBOARD || event == FL_KEYUP) &&
+        AtkAdapter::KeyTaken(KeyOfEvent(event == FL_KEYBOARD))) {
+        return 1;
+    }
+    return programsDispatch ? programsDispatch(event, window) : Fl::handle_(event, window);
+}
+
+bool started = false;
+
+// A byte each time a technology wants the tree on a bus the program is not
+// on: the first starts the support, later ones start the bridge again.
 void OnAsked(int fd, void*) {
     char asked = 0;
-    ssize_t got = read(fd, &asked, 1);
-    Fl::remove_fd(fd);
-    close(fd);
-    if (got == 1 && AtkAdapter::Start()) {
-        // Before every wait, modal loops' included.
-        Fl::add_check(OnCheck);
-        Pump();
-        // The bridge joins the registry in the background, and a technology
-        // hears of the program from the registry: what is told before then
-        // is lost to it. A quarter of a second covers the join many times.
-        Fl::add_timeout(0.25, OnSettled);
+    if (read(fd, &asked, 1) != 1) {
+        Fl::remove_fd(fd);
+        close(fd);
+        return;
     }
+    if (started) {
+        AtkAdapter::Restart();
+        Pump();
+        Fl::add_timeout(0.25, OnSettled);
+        return;
+    }
+    if (!AtkAdapter::Start()) {
+        Fl::remove_fd(fd);
+        close(fd);
+        return;
+    }
+    started = true;
+    programsDispatch = Fl::event_dispatch();
+    Fl::event_dispatch(OfferKeysFirst);
+    // Before every wait, modal loops' included.
+    Fl::add_check(OnCheck);
+    Pump();
+    // The bridge joins the registry in the background, and a technology
+    // hears of the program from the registry: what is told before then
+    // is lost to it. A quarter of a second covers the join many times.
+    Fl::add_timeout(0.25, OnSettled);
 }
 
 } // namespace
