@@ -45,6 +45,7 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent_ == parent) {
         return;
     }
+    TWinControl* left = parent_;
     if (parent_) {
         auto& siblings = parent_->controls_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -57,8 +58,11 @@ void TControl::SetParent(TWinControl* parent) {
         child_->SetParent(parent_ ? parent_->Native() : nullptr);
         child_->SetBounds(left_, top_, width_, height_);
     }
-    if (parent_) {
-        parent_->Restack();
+    // Both stacks are told, the one left without the control.
+    for (TWinControl* stack : {left, parent_}) {
+        if (stack) {
+            stack->Restack();
+        }
     }
     if (parentColor_) {
         ApplyColor();
