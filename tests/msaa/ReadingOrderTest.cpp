@@ -135,10 +135,15 @@ TEST_F(ReadingOrder, KeysReadsItsPagesInOrderEachTopToBottomAndOnlyThePageOnShow
     const std::vector<TWalked> walked = Walk(keys);
     for (const TWalked& window : walked) {
         if (GetParent(window.Window) == tabs) {
+            EXPECT_EQ(Invisible(window.Object), !sheets.empty()) << "page " << sheets.size() + 1;
             sheets.push_back(window.Window);
             rows.emplace_back();
         } else if (!sheets.empty() && GetParent(window.Window) == sheets.back() &&
                    ClassOf(window.Window) == L"Static") {
+            // A row of a page not on show is invisible to a reader, whatever
+            // its own style said.
+            EXPECT_EQ(Invisible(window.Object), sheets.size() > 1)
+                << "on page " << sheets.size() << ": " << Narrow(window.Object.Name);
             rows.back().push_back(window.Window);
         }
     }
@@ -156,18 +161,15 @@ TEST_F(ReadingOrder, KeysReadsItsPagesInOrderEachTopToBottomAndOnlyThePageOnShow
             last = {frame.left, frame.top};
         }
     }
-    // Only the page on show and its rows are visible to a reader, whatever
-    // the rows' own style said, page after page.
-    for (int page = 0; page < kPages; ++page) {
+    // Page after page, only the page on show and its rows are visible.
+    for (int page = 1; page < kPages; ++page) {
         SCOPED_TRACE("page " + std::to_string(page + 1) + " on show");
-        if (page > 0) {
-            Key(VK_TAB, true);
-            ASSERT_TRUE(PumpUntil([&] { return TabCtrl_GetCurSel(tabs) == page; }));
-        }
+        Key(VK_TAB, true);
+        ASSERT_TRUE(PumpUntil([&] { return TabCtrl_GetCurSel(tabs) == page; }));
         for (int p = 0; p < kPages; ++p) {
             EXPECT_EQ(Invisible(ReadWindow(sheets[p])), p != page) << "page " << p + 1;
             // The rows of the pages just left and just shown.
-            if (p != page && p != page - 1 && !(page == 0 && p > 0)) {
+            if (p != page && p != page - 1) {
                 continue;
             }
             for (HWND row : rows[p]) {
