@@ -89,6 +89,12 @@ void TEdit::SetSelection(int anchor, int caret) {
     edit_->SetSelection(anchor, caret);
 }
 
+TRect TEdit::CharacterBounds(int at) const {
+    TRect box = edit_->CharacterBox(at);
+    TPoint origin = ClientOrigin();
+    return {box.Left + origin.X, box.Top + origin.Y, box.Right + origin.X, box.Bottom + origin.Y};
+}
+
 // The widget reports these changes (NativeChanged), as it does the user's.
 void TEdit::ReplaceText(int start, int end, const std::string& text) {
     edit_->SetSelection(start, end);

@@ -46,6 +46,9 @@ class TEdit : public TWinControl, public TNativeEditEvents {
     // anchor..caret in bytes of the text; the caret is at caret.
     void Selection(int& anchor, int& caret) const;
     void SetSelection(int anchor, int caret);
+    // Where the character at byte offset at is on the screen now; at the end
+    // of the text, an empty cell where the next one would go.
+    TRect CharacterBounds(int at) const;
     // Text an assistive technology puts in for start..end (bytes): taken as a
     // paste, with the first line, the box's limit and its case; no key
     // event, so nothing of the program's key handling runs.

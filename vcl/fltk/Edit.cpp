@@ -1,4 +1,5 @@
 // The edit box on FLTK's input.
+#include "text/Utf8.h"
 #include "vcl/CharCase.h"
 #include "vcl/SingleLine.h"
 #include "vcl/fltk/Clipboard.h"
@@ -60,6 +61,43 @@ class TEditWidget : public Fl_Input {
         if (position() != mark()) {
             NotingChange([&] { return cut(); });
         }
+    }
+
+    // Where Fl_Input_ draws the character at byte at: its one line centred
+    // in the box, one pixel in from the frame, less the scroll; a control
+    // character as ^X, and nothing past the first kDrawnBytes bytes drawn.
+    TRect CharacterBox(int at) const {
+        constexpr std::size_t kDrawnBytes = 1020;
+        const char* text = value();
+        at = std::clamp(at, 0, size());
+        std::string drawn;
+        auto put = [&](int byte) {
+            const int c = static_cast<unsigned char>(text[byte]);
+            if (c < ' ' || c == 127) {
+                drawn += '^';
+                drawn += static_cast<char>(c ^ 0x40);
+            } else {
+                drawn += static_cast<char>(c);
+            }
+        };
+        for (int byte = 0; byte < at && drawn.size() < kDrawnBytes; ++byte) {
+            put(byte);
+        }
+        int before = 0;
+        int height = 0;
+        MeasureLine(textfont(), textsize(), drawn, before, height);
+        int after = before;
+        if (at < size() && drawn.size() < kDrawnBytes) {
+            const auto length = Utf8CharacterLength(
+                std::string_view(text, static_cast<std::size_t>(size())), static_cast<std::size_t>(at));
+            for (int byte = at; byte < at + static_cast<int>(length); ++byte) {
+                put(byte);
+            }
+            MeasureLine(textfont(), textsize(), drawn, after, height);
+        }
+        const int left = Fl::box_dx(box()) - xscroll() + 1;
+        const int top = Fl::box_dy(box()) + (h() - Fl::box_dh(box()) - height) / 2;
+        return {left + before, top, left + after, top + height};
     }
 
     int handle(int event) override {
@@ -294,6 +332,7 @@ class TFltkEdit : public TFltkKind<TNativeEdit> {
         anchor = Input()->mark();
         caret = Input()->position();
     }
+    TRect CharacterBox(int at) const override { return Input()->CharacterBox(at); }
     // maximum_size limits typing and pasting, not value().
     void SetMaxLength(int maxLength) override {
         Input()->maximum_size(maxLength > 0 ? maxLength : INT_MAX);
