@@ -98,7 +98,63 @@ TRect TEdit::CharacterBounds(int at) const {
 // The widget reports these changes (NativeChanged), as it does the user's.
 void TEdit::ReplaceText(int start, int end, const std::string& text) {
     edit_->SetSelection(start, end);
-    edit_->InsertText(text);
+    if (text.empty()) {
+        edit_->DeleteSelection();
+    } else {
+        edit_->InsertText(text);
+    }
+}
+
+bool TEdit::AccessibleReplace(int start, int end, const std::string& text) {
+    if (!Accessibility::TakesRequest(*this)) {
+        return false;
+    }
+    ReplaceText(start, end, text);
+    TellTypedLater();
+    return true;
+}
+
+bool TEdit::AccessibleCopy(int start, int end) {
+    if (!Accessibility::TakesRequest(*this)) {
+        return false;
+    }
+    int anchor = 0;
+    int caret = 0;
+    edit_->Selection(anchor, caret);
+    edit_->SetSelection(start, end);
+    edit_->CopySelection();
+    edit_->SetSelection(anchor, caret);
+    return true;
+}
+
+bool TEdit::AccessibleCut(int start, int end) {
+    if (!Accessibility::TakesRequest(*this)) {
+        return false;
+    }
+    edit_->SetSelection(start, end);
+    edit_->CopySelection();
+    edit_->DeleteSelection();
+    TellTypedLater();
+    return true;
+}
+
+bool TEdit::AccessiblePaste(int at) {
+    if (!Accessibility::TakesRequest(*this)) {
+        return false;
+    }
+    edit_->SetSelection(at, at);
+    edit_->Paste();
+    TellTypedLater();
+    return true;
+}
+
+void TEdit::TellTypedLater() {
+    Accessibility::RequestWork(*this, [this] {
+        if (OnKeyDown) {
+            WORD key = VK_PROCESSKEY;
+            RunHandler([&] { OnKeyDown(this, key, TShiftState{}); });
+        }
+    });
 }
 
 void TEdit::DeleteText(int start, int end) {

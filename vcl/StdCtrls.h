@@ -54,6 +54,16 @@ class TEdit : public TWinControl, public TNativeEditEvents {
     // event, so nothing of the program's key handling runs.
     void ReplaceText(int start, int end, const std::string& text);
     void DeleteText(int start, int end);
+    // An assistive technology's editing, taken as the user's: refused
+    // (false) where a click of the user's could not go. Text goes in as
+    // text from outside does; the clipboard commands act on start..end as
+    // the box's own do. After a change the key handler hears of it, from
+    // the program's loop, as of text an input method puts in (the key
+    // VK_PROCESSKEY): the box is the one the user typed in.
+    bool AccessibleReplace(int start, int end, const std::string& text);
+    bool AccessibleCopy(int start, int end);
+    bool AccessibleCut(int start, int end);
+    bool AccessiblePaste(int at);
     void SetFocus() override;
     TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Text; }
     unsigned AccessibleStates() const override;
@@ -75,6 +85,7 @@ class TEdit : public TWinControl, public TNativeEditEvents {
     void NativeCaretMoved() override;
 
   private:
+    void TellTypedLater();
     TNativeEdit* const edit_;
     int maxLength_ = 0;
     TEditCharCase charCase_ = ecNormal;

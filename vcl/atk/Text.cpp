@@ -3,6 +3,7 @@
 #include "vcl/atk/Node.h"
 
 #include "text/Utf8.h"
+#include "vcl/Accessibility.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -69,8 +70,14 @@ gint CaretOffset(AtkText* object) {
     return static_cast<gint>(Utf8CharacterIndex(edit->Text(), static_cast<std::size_t>(caret)));
 }
 
-gboolean SetCaretOffset(AtkText* object, gint offset) {
+// The caret and the selection move only where a click could move them.
+TEdit* EditTakingRequests(const void* object) {
     TEdit* edit = EditOf(object);
+    return edit && Accessibility::TakesRequest(*edit) ? edit : nullptr;
+}
+
+gboolean SetCaretOffset(AtkText* object, gint offset) {
+    TEdit* edit = EditTakingRequests(object);
     if (!edit) {
         return FALSE;
     }
@@ -331,7 +338,7 @@ gchar* GetSelection(AtkText* object, gint index, gint* start, gint* end) {
 }
 
 gboolean SetSelection(AtkText* object, gint index, gint start, gint end) {
-    TEdit* edit = EditOf(object);
+    TEdit* edit = EditTakingRequests(object);
     if (!edit || index != 0) {
         return FALSE;
     }
@@ -345,7 +352,7 @@ gboolean AddSelection(AtkText* object, gint start, gint end) {
 }
 
 gboolean RemoveSelection(AtkText* object, gint index) {
-    TEdit* edit = EditOf(object);
+    TEdit* edit = EditTakingRequests(object);
     if (!edit || index != 0) {
         return FALSE;
     }
@@ -363,9 +370,11 @@ AtkAttributeSet* RunAttributes(AtkText* object, gint, gint* start, gint* end) {
     return nullptr;
 }
 
+// The bridge answers every editing request True whatever is done with it:
+// one the library refuses (a form under a modal one) does nothing.
 void SetTextContents(AtkEditableText* object, const gchar* string) {
     if (TEdit* edit = EditOf(object); edit && string) {
-        edit->ReplaceText(0, static_cast<int>(edit->Text().size()), string);
+        edit->AccessibleReplace(0, static_cast<int>(edit->Text().size()), string);
     }
 }
 
@@ -383,17 +392,59 @@ void InsertText(AtkEditableText* object, const gchar* string, gint length, gint*
         }
         inserted.resize(whole);
     }
+    if (inserted.empty()) {
+        return;
+    }
     std::string before = edit->Text();
-    int at = Bytes(before, *position);
-    edit->ReplaceText(at, at, inserted);
+    int at = Bytes(before, std::max(*position, 0));
+    edit->AccessibleReplace(at, at, inserted);
     // Past what the box took in, after its limit and case.
     *position += Characters(edit->Text()) - Characters(before);
 }
 
+// start..end in bytes, in order, inside the text.
+void Range(const std::string& text, gint start, gint end, int& from, int& to) {
+    from = Bytes(text, std::max(start, 0));
+    to = Bytes(text, end);
+    if (to < from) {
+        std::swap(from, to);
+    }
+}
+
 void DeleteText(AtkEditableText* object, gint start, gint end) {
     if (TEdit* edit = EditOf(object)) {
-        std::string text = edit->Text();
-        edit->DeleteText(Bytes(text, std::max(start, 0)), Bytes(text, end));
+        int from = 0;
+        int to = 0;
+        Range(edit->Text(), start, end, from, to);
+        if (from < to) {
+            edit->AccessibleReplace(from, to, "");
+        }
+    }
+}
+
+void CopyText(AtkEditableText* object, gint start, gint end) {
+    if (TEdit* edit = EditOf(object)) {
+        int from = 0;
+        int to = 0;
+        Range(edit->Text(), start, end, from, to);
+        edit->AccessibleCopy(from, to);
+    }
+}
+
+void CutText(AtkEditableText* object, gint start, gint end) {
+    if (TEdit* edit = EditOf(object)) {
+        int from = 0;
+        int to = 0;
+        Range(edit->Text(), start, end, from, to);
+        if (from < to) {
+            edit->AccessibleCut(from, to);
+        }
+    }
+}
+
+void PasteText(AtkEditableText* object, gint position) {
+    if (TEdit* edit = EditOf(object)) {
+        edit->AccessiblePaste(Bytes(edit->Text(), std::max(position, 0)));
     }
 }
 
@@ -426,4 +477,7 @@ void InitEditableText(void* iface, void*) {
     editable->set_text_contents = SetTextContents;
     editable->insert_text = InsertText;
     editable->delete_text = DeleteText;
+    editable->copy_text = CopyText;
+    editable->cut_text = CutText;
+    editable->paste_text = PasteText;
 }

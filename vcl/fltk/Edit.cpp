@@ -221,13 +221,15 @@ class TEditWidget : public Fl_Input {
     // Pasted text goes in as one line of valid UTF-8, trimmed at the end as
     // Fl_Input trims what it pastes into one line, in the box's case;
     // replace() keeps the limit (it counts characters), the caret and undo.
+    // Text that is all spaces, or starts with a line break, replaces the
+    // selection with nothing, as the input's own paste does.
     void InsertPasted(std::string pasted) {
+        if (pasted.empty()) {
+            return;
+        }
         std::string text = SingleLineText(pasted);
         while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
             text.pop_back();
-        }
-        if (text.empty()) {
-            return;
         }
         text = ApplyCharCase(std::move(text), Case);
         replace(position(), mark(), text.data(), static_cast<int>(text.size()));
