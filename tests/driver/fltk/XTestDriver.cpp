@@ -4,13 +4,13 @@
 #include "tests/driver/TestDriver.h"
 
 #include "tests/driver/GuiWork.h"
+#include "tests/driver/fltk/ErrorBoxView.h"
+#include "tests/driver/fltk/FormWindows.h"
+#include "tests/driver/fltk/InputMarker.h"
+#include "tests/driver/fltk/Screenshot.h"
+#include "tests/driver/fltk/XInput.h"
+#include "tests/driver/fltk/XWindows.h"
 #include "vcl/Forms.h"
-#include "vcl/fltk/testing/ErrorBoxView.h"
-#include "vcl/fltk/testing/FormWindows.h"
-#include "vcl/fltk/testing/InputMarker.h"
-#include "vcl/fltk/testing/Screenshot.h"
-#include "vcl/fltk/testing/XInput.h"
-#include "vcl/fltk/testing/XWindows.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>

@@ -7,9 +7,9 @@
 #include "tests/driver/TestDriver.h"
 
 #include "tests/driver/GuiWork.h"
+#include "tests/driver/win32/Win32Testing.h"
 #include "tests/support/PngWriter.h"
 #include "vcl/Forms.h"
-#include "vcl/win32/testing/Win32Testing.h"
 
 #include <algorithm>
 #include <chrono>

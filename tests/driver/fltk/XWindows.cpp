@@ -1,4 +1,4 @@
-#include "vcl/fltk/testing/XWindows.h"
+#include "tests/driver/fltk/XWindows.h"
 
 TRect FrameExtentsOf(Display* display, Window window) {
     Window root = 0;

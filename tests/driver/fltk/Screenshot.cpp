@@ -1,4 +1,4 @@
-#include "vcl/fltk/testing/Screenshot.h"
+#include "tests/driver/fltk/Screenshot.h"
 
 #include "tests/support/PngWriter.h"
 

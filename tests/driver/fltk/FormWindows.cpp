@@ -1,4 +1,4 @@
-#include "vcl/fltk/testing/FormWindows.h"
+#include "tests/driver/fltk/FormWindows.h"
 
 #include "vcl/Forms.h"
 #include "vcl/fltk/Form.h"

@@ -1,5 +1,5 @@
 // Pictures of the screen, as the user sees it.
-#include "vcl/win32/testing/Win32Testing.h"
+#include "tests/driver/win32/Win32Testing.h"
 
 std::vector<std::uint32_t> GrabScreen(int width, int height) {
     std::vector<std::uint32_t> pixels;

@@ -1,4 +1,4 @@
-#include "vcl/fltk/testing/XInput.h"
+#include "tests/driver/fltk/XInput.h"
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>

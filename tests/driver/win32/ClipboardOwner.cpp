@@ -1,6 +1,6 @@
 // The clipboard as another program holds it: a window of its own on a
 // thread of its own that answers the clipboard's messages.
-#include "vcl/win32/testing/Win32Testing.h"
+#include "tests/driver/win32/Win32Testing.h"
 
 #include <chrono>
 #include <cstring>

@@ -2,7 +2,7 @@
 // the event's extra information. The hook sees every message the GUI thread
 // takes from its queue, in whichever loop, and hides the marker from the
 // program.
-#include "vcl/win32/testing/Win32Testing.h"
+#include "tests/driver/win32/Win32Testing.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "vcl/fltk/testing/ErrorBoxView.h"
+#include "tests/driver/fltk/ErrorBoxView.h"
 
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"

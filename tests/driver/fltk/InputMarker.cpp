@@ -1,4 +1,4 @@
-#include "vcl/fltk/testing/InputMarker.h"
+#include "tests/driver/fltk/InputMarker.h"
 
 #include <FL/Fl.H>
 

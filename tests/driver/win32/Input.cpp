@@ -1,6 +1,6 @@
 // Input the way a user's arrives: SendInput, through the system's input
 // queue.
-#include "vcl/win32/testing/Win32Testing.h"
+#include "tests/driver/win32/Win32Testing.h"
 
 #include <algorithm>
 

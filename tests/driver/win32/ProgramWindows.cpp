@@ -1,5 +1,5 @@
 // Windows of this process.
-#include "vcl/win32/testing/Win32Testing.h"
+#include "tests/driver/win32/Win32Testing.h"
 
 #include <cwchar>
 
