@@ -18,7 +18,7 @@ const TControl* toldFocus = nullptr;
 struct TRequest {
     TControl* Control;
     bool Focus; // else the control's action, or the work given
-    std::function<void()> Work;
+    void (*Work)(TControl& control);
 };
 std::deque<TRequest> requests;
 
@@ -104,7 +104,7 @@ bool RequestAction(TControl& control) {
     if (!TakesRequest(control)) {
         return false;
     }
-    requests.push_back({&control, false, {}});
+    requests.push_back({&control, false, nullptr});
     Native::Wake();
     return true;
 }
@@ -113,13 +113,13 @@ bool RequestFocus(TControl& control) {
     if (!TakesRequest(control)) {
         return false;
     }
-    requests.push_back({&control, true, {}});
+    requests.push_back({&control, true, nullptr});
     Native::Wake();
     return true;
 }
 
-void RequestWork(TControl& control, std::function<void()> work) {
-    requests.push_back({&control, false, std::move(work)});
+void RequestWork(TControl& control, void (*work)(TControl& control)) {
+    requests.push_back({&control, false, work});
     Native::Wake();
 }
 
@@ -133,7 +133,7 @@ void RunRequests() {
         if (request.Focus) {
             RunHandler([&] { request.Control->SetFocus(); });
         } else if (request.Work) {
-            request.Work();
+            request.Work(*request.Control);
         } else {
             request.Control->DoAccessibleAction();
         }

@@ -4,7 +4,6 @@
 // standard controls carry most of it themselves).
 #pragma once
 
-#include <functional>
 #include <string>
 
 class TControl;
@@ -88,7 +87,7 @@ bool RequestAction(TControl& control);
 bool RequestFocus(TControl& control);
 // Runs work for the control from the program's loop, in turn with the
 // requests, if the control still takes requests then.
-void RequestWork(TControl& control, std::function<void()> work);
+void RequestWork(TControl& control, void (*work)(TControl& control));
 // Runs the requests waiting, in the order they came; called by the loops.
 void RunRequests();
 // Drops the requests for a control that is going.

@@ -149,10 +149,11 @@ bool TEdit::AccessiblePaste(int at) {
 }
 
 void TEdit::TellTypedLater() {
-    Accessibility::RequestWork(*this, [this] {
-        if (OnKeyDown) {
+    Accessibility::RequestWork(*this, [](TControl& control) {
+        auto& edit = static_cast<TEdit&>(control);
+        if (edit.OnKeyDown) {
             WORD key = VK_PROCESSKEY;
-            RunHandler([&] { OnKeyDown(this, key, TShiftState{}); });
+            RunHandler([&] { edit.OnKeyDown(&edit, key, TShiftState{}); });
         }
     });
 }
