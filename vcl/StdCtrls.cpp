@@ -3,6 +3,7 @@
 
 #include "vcl/CharCase.h"
 #include "vcl/Forms.h"
+#include "vcl/OutsideText.h"
 #include "vcl/TextLines.h"
 
 #include <algorithm>
@@ -96,9 +97,11 @@ TRect TEdit::CharacterBounds(int at) const {
 }
 
 // The widget reports these changes (NativeChanged), as it does the user's.
+// Text the box takes nothing of (none, or a first line that is empty)
+// still replaces start..end: with nothing.
 void TEdit::ReplaceText(int start, int end, const std::string& text) {
     edit_->SetSelection(start, end);
-    if (text.empty()) {
+    if (TextForBox(text, NativeCaseOf(charCase_), 1, TTextUnit::Character).empty()) {
         edit_->DeleteSelection();
     } else {
         edit_->InsertText(text);

@@ -9,7 +9,7 @@ import harness
 from harness import children, text_of
 
 # Text set, what the Decimal box then holds.
-SET = [("255", "255"), ("", ""), ("   ", ""), ("\n99", ""), ("12\n34", "12"),
+SET = [("255", "255"), ("", ""), ("   ", "   "), ("\n99", ""), ("12\n34", "12"),
        ("4294967295123", "4294967295")]  # cut to MaxLength 10
 
 

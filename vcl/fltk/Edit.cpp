@@ -1,7 +1,7 @@
 // The edit box on FLTK's input.
 #include "text/Utf8.h"
 #include "vcl/CharCase.h"
-#include "vcl/SingleLine.h"
+#include "vcl/OutsideText.h"
 #include "vcl/fltk/Clipboard.h"
 #include "vcl/fltk/Colors.h"
 #include "vcl/fltk/Fonts.h"
@@ -14,7 +14,6 @@
 #include <FL/Fl_Window.H>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <memory>
 #include <type_traits>
@@ -45,6 +44,7 @@ class TEditWidget : public Fl_Input {
     // itself, and forgets it when the program writes the text.
     bool CanUndo = false;
     TNativeCase Case = TNativeCase::Normal;
+    int MaxLength = 0;
 
     // Text put in from outside the keyboard, taken as a paste.
     void InsertText(const std::string& text) {
@@ -68,32 +68,30 @@ class TEditWidget : public Fl_Input {
     // character as ^X, and nothing past the first kDrawnBytes bytes drawn.
     TRect CharacterBox(int at) const {
         constexpr std::size_t kDrawnBytes = 1020;
-        const char* text = value();
+        const std::string_view text(value(), static_cast<std::size_t>(size()));
         at = std::clamp(at, 0, size());
+        const int end =
+            at < size() ? at + static_cast<int>(Utf8CharacterLength(text, static_cast<std::size_t>(at)))
+                        : at;
         std::string drawn;
-        auto put = [&](int byte) {
-            const int c = static_cast<unsigned char>(text[byte]);
+        int before = -1;
+        int after = 0;
+        int height = 0;
+        for (int byte = 0; byte < end && drawn.size() < kDrawnBytes; ++byte) {
+            if (byte == at) {
+                MeasureLine(textfont(), textsize(), drawn, before, height);
+            }
+            auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(byte)]);
             if (c < ' ' || c == 127) {
                 drawn += '^';
-                drawn += static_cast<char>(c ^ 0x40);
-            } else {
-                drawn += static_cast<char>(c);
+                c ^= 0x40;
             }
-        };
-        for (int byte = 0; byte < at && drawn.size() < kDrawnBytes; ++byte) {
-            put(byte);
+            drawn += static_cast<char>(c);
         }
-        int before = 0;
-        int height = 0;
-        MeasureLine(textfont(), textsize(), drawn, before, height);
-        int after = before;
-        if (at < size() && drawn.size() < kDrawnBytes) {
-            const auto length = Utf8CharacterLength(
-                std::string_view(text, static_cast<std::size_t>(size())), static_cast<std::size_t>(at));
-            for (int byte = at; byte < at + static_cast<int>(length); ++byte) {
-                put(byte);
-            }
-            MeasureLine(textfont(), textsize(), drawn, after, height);
+        MeasureLine(textfont(), textsize(), drawn, after, height);
+        // At the end of the text, or past what is drawn: an empty cell.
+        if (before < 0) {
+            before = after;
         }
         const int left = Fl::box_dx(box()) - xscroll() + 1;
         const int top = Fl::box_dy(box()) + (h() - Fl::box_dh(box()) - height) / 2;
@@ -213,26 +211,24 @@ class TEditWidget : public Fl_Input {
     int PasteText() {
         if (Fl::event_text() && Fl::event_length() > 0) {
             InsertPasted(
-                std::string(Fl::event_text(), static_cast<std::size_t>(Fl::event_length())));
+                std::string_view(Fl::event_text(), static_cast<std::size_t>(Fl::event_length())));
         }
         return 1;
     }
 
-    // Pasted text goes in as one line of valid UTF-8, trimmed at the end as
-    // Fl_Input trims what it pastes into one line, in the box's case;
-    // replace() keeps the limit (it counts characters), the caret and undo.
-    // Text that is all spaces, or starts with a line break, replaces the
-    // selection with nothing, as the input's own paste does.
-    void InsertPasted(std::string pasted) {
-        if (pasted.empty()) {
-            return;
+    // Text from outside goes in as the library's rule takes it for the room
+    // the box has; replace() keeps the caret and undo.
+    void InsertPasted(std::string_view pasted) {
+        const std::string text = TextForBox(pasted, Case, RoomForPaste(), TTextUnit::Character);
+        if (!text.empty()) {
+            replace(position(), mark(), text.data(), static_cast<int>(text.size()));
         }
-        std::string text = SingleLineText(pasted);
-        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
-            text.pop_back();
-        }
-        text = ApplyCharCase(std::move(text), Case);
-        replace(position(), mark(), text.data(), static_cast<int>(text.size()));
+    }
+
+    // FLTK's input counts its limit in characters.
+    std::size_t RoomForPaste() const {
+        return RoomForOutsideText(MaxLength, TextUnits(value(), TTextUnit::Character),
+                                  TextUnits(SelectedText(), TTextUnit::Character));
     }
 
   public:
@@ -242,7 +238,7 @@ class TEditWidget : public Fl_Input {
         bool requested = RequestSelectionText(which, [this, tracker](std::string text) {
             if (!tracker->deleted()) {
                 NotingChange([&] {
-                    InsertPasted(std::move(text));
+                    InsertPasted(text);
                     return 0;
                 });
             }
@@ -337,6 +333,7 @@ class TFltkEdit : public TFltkKind<TNativeEdit> {
     TRect CharacterBox(int at) const override { return Input()->CharacterBox(at); }
     // maximum_size limits typing and pasting, not value().
     void SetMaxLength(int maxLength) override {
+        Input()->MaxLength = maxLength;
         Input()->maximum_size(maxLength > 0 ? maxLength : INT_MAX);
     }
     void SetCase(TNativeCase mode) override { Input()->Case = mode; }
