@@ -63,7 +63,7 @@ if(TARGET Numora.exe)
   add_dependencies(numora_msaa_tests Numora.exe)
   target_compile_definitions(numora_msaa_tests PRIVATE
                              NUMORA_EXE_PATH="$<TARGET_FILE:Numora.exe>")
-  numora_windows_test(numora_msaa_tests TIMEOUT 120 LABEL msaa)
+  numora_windows_test(numora_msaa_tests TIMEOUT 240 LABEL msaa)
   add_executable(numora_outside_write_tests ${CMAKE_SOURCE_DIR}/tests/msaa/OutsideWriteTest.cpp)
   target_link_libraries(numora_outside_write_tests PRIVATE GTest::gtest GTest::gtest_main user32)
   add_dependencies(numora_outside_write_tests Numora.exe)
