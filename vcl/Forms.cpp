@@ -395,10 +395,6 @@ void TApplication::UpdateInputStates() {
     }
 }
 
-void TApplication::SetIcon(const TPicture& icon) {
-    SetIcons({icon});
-}
-
 void TApplication::SetIcons(const std::vector<TPicture>& sizes) {
     Native::SetApplicationIcon(sizes);
 }
