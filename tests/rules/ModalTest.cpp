@@ -88,7 +88,9 @@ TEST_F(Modal, ErrorBoxTakesInputFromEveryFormButItsOwner) {
                            {false, {false, false, false}, true}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.PlatformBox ? "platform box" : "library box");
-        Recording::State().PlatformErrorBox = c.PlatformBox;
+        if (!c.PlatformBox) {
+            Recording::State().Capabilities.ShowErrorBox = nullptr;
+        }
         V whileUp;
         bool boxTakesInput = false;
         Recording::State().WhileErrorBoxUp = [&] { whileUp = Inputs(); };

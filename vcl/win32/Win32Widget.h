@@ -214,6 +214,10 @@ HFONT FontOf(const TFont& font);
 // Draws lines, both end points included.
 void DrawLines(HDC dc, const std::vector<TNativeLine>& lines);
 
+// The system's own error box over owner's window (when it shows), returning
+// once it is dismissed.
+void ShowErrorBox(TNativeForm* owner, const std::string& caption, const std::string& text);
+
 // The application window took a wake-up: the next Wake posts another.
 void WakeArrived();
 
