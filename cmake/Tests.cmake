@@ -44,6 +44,8 @@ target_link_libraries(numora_unit_tests PRIVATE numora_core vcl_rules GTest::gte
 if(WIN32)
   # The running-program cases start a program through the Win32 side.
   target_sources(numora_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/driver/win32/RunningProgram.cpp)
+else()
+  target_sources(numora_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/Process.cpp)
 endif()
 if(TARGET Numora.exe)
   add_dependencies(numora_unit_tests Numora.exe)

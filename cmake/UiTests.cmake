@@ -5,8 +5,8 @@ endif()
 
 # Tests on a real X server: each test process starts a private Xvfb.
 find_library(XTST_LIBRARY Xtst REQUIRED)
-add_library(numora_test_display STATIC tests/support/PrivateDisplay.cpp tests/support/Xvfb.cpp
-            tests/support/WindowManager.cpp)
+add_library(numora_test_display STATIC tests/support/PrivateDisplay.cpp tests/support/Process.cpp
+            tests/support/Xvfb.cpp tests/support/WindowManager.cpp)
 target_include_directories(numora_test_display PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(numora_test_display PUBLIC GTest::gtest ${X11_LIBRARIES})
 
