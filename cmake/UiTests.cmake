@@ -28,7 +28,7 @@ target_link_libraries(numora_test_driver PUBLIC vcl PRIVATE ${FLTK_BASE_LIBRARY}
                       ${X11_LIBRARIES})
 
 numora_test_sources(UI_TEST_SOURCES tests/ui)
-add_executable(numora_ui_tests ${UI_TEST_SOURCES})
+add_executable(numora_ui_tests ${UI_TEST_SOURCES} tests/support/ConversionOracle.cpp)
 target_link_libraries(numora_ui_tests PRIVATE numora_program numora_test_driver
                       numora_test_display pthread)
 gtest_discover_tests(numora_ui_tests DISCOVERY_TIMEOUT 30
