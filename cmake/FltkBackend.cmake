@@ -5,6 +5,8 @@ find_library(FLTK_BASE_LIBRARY fltk REQUIRED)
 find_package(X11 REQUIRED)
 find_package(Threads REQUIRED)
 find_library(FONTCONFIG_LIBRARY fontconfig REQUIRED)
+# The X conversation it hands its X events to.
+include(${CMAKE_SOURCE_DIR}/cmake/X11Layer.cmake)
 add_library(vcl_fltk STATIC
   vcl/fltk/Accessibility.cpp
   vcl/fltk/Application.cpp
@@ -19,7 +21,6 @@ add_library(vcl_fltk STATIC
   vcl/fltk/Fonts.cpp
   vcl/fltk/Form.cpp
   vcl/fltk/FormWindow.cpp
-  vcl/fltk/FrameHints.cpp
   vcl/fltk/GroupBox.cpp
   vcl/fltk/Image.cpp
   vcl/fltk/Keys.cpp
@@ -29,15 +30,11 @@ add_library(vcl_fltk STATIC
   vcl/fltk/Panel.cpp
   vcl/fltk/PopupMenu.cpp
   vcl/fltk/Screen.cpp
-  vcl/fltk/SelectionReceive.cpp
-  vcl/fltk/SelectionServe.cpp
-  vcl/fltk/SelectionWindow.cpp
   vcl/fltk/TabSheet.cpp
   vcl/fltk/Widget.cpp
-  vcl/fltk/XProperties.cpp
 )
 target_include_directories(vcl_fltk SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
-target_link_libraries(vcl_fltk PRIVATE ${FLTK_BASE_LIBRARY} ${FONTCONFIG_LIBRARY} ${X11_LIBRARIES}
+target_link_libraries(vcl_fltk PRIVATE vcl_x11 ${FLTK_BASE_LIBRARY} ${FONTCONFIG_LIBRARY} ${X11_LIBRARIES}
                       ${CMAKE_DL_LIBS} Threads::Threads)
 
 # The screen-reader adapter below it.

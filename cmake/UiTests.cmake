@@ -58,7 +58,7 @@ if(OPENBOX)
                        PROPERTIES TIMEOUT 120 LABELS wm
                        ENVIRONMENT "NUMORA_WINDOW_MANAGER=openbox;NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")
   gtest_discover_tests(numora_ui_tests DISCOVERY_TIMEOUT 30 TEST_PREFIX "Openbox."
-                       TEST_FILTER "AboutDialog.Done*:AboutDialog.Escape*:AboutDialog.ClosingTheKeys*:AboutDialog.OpensCentred*:KeysDialog.KeysAndTabs*:MainWindow.ClosingTheWindow*:OptionsDialog.FirstOpening*:EditMenu.*"
+                       TEST_FILTER "MainWindow.StartsWithPlaceholders*:AboutDialog.Done*:AboutDialog.Escape*:AboutDialog.ClosingTheKeys*:AboutDialog.OpensCentred*:KeysDialog.KeysAndTabs*:MainWindow.ClosingTheWindow*:OptionsDialog.FirstOpening*:EditMenu.*"
                        PROPERTIES TIMEOUT 120 LABELS wm
                        ENVIRONMENT "NUMORA_WINDOW_MANAGER=openbox;NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots/openbox")
 else()

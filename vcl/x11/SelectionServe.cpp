@@ -2,9 +2,8 @@
 // targets asked for, and texts larger than one request in the chunked
 // (INCR) transfer, one chunk each time the reader deletes the last.
 #include "text/Utf8.h"
-#include "vcl/fltk/SelectionWindow.h"
-
-#include <FL/x.H>
+#include "vcl/x11/SelectionWindow.h"
+#include "vcl/x11/XLayer.h"
 
 #include <X11/Xatom.h>
 
@@ -42,9 +41,9 @@ TOffer& OfferOf(TSelection which) {
 
 // Less than the server takes in one request, whatever its limit.
 std::size_t ChunkSize() {
-    long largest = XExtendedMaxRequestSize(fl_display);
+    long largest = XExtendedMaxRequestSize(XConnection());
     if (largest == 0) {
-        largest = XMaxRequestSize(fl_display);
+        largest = XMaxRequestSize(XConnection());
     }
     const std::size_t bytes = static_cast<std::size_t>(largest) * 4;
     return std::min(kLargestChunk, bytes > 1024 ? bytes - 1024 : bytes / 2);
@@ -52,15 +51,15 @@ std::size_t ChunkSize() {
 
 void SendText(Window requestor, Atom property, Atom type, TText bytes) {
     if (bytes->size() <= ChunkSize()) {
-        XChangeProperty(fl_display, requestor, property, type, 8, PropModeReplace,
+        XChangeProperty(XConnection(), requestor, property, type, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(bytes->data()),
                         static_cast<int>(bytes->size()));
         return;
     }
     // The reader's deletes of the property pace the chunks.
-    XSelectInput(fl_display, requestor, PropertyChangeMask);
+    XSelectInput(XConnection(), requestor, PropertyChangeMask);
     const long size = static_cast<long>(bytes->size());
-    XChangeProperty(fl_display, requestor, property, NamedAtom("INCR"), 32, PropModeReplace,
+    XChangeProperty(XConnection(), requestor, property, NamedAtom("INCR"), 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&size), 1);
     outgoing.push_back({requestor, property, type, std::move(bytes), 0, TSelectionClock::now()});
     WatchTransfers();
@@ -69,7 +68,7 @@ void SendText(Window requestor, Atom property, Atom type, TText bytes) {
 void AnswerRequest(const XSelectionRequestEvent& request) {
     XSelectionEvent reply{};
     reply.type = SelectionNotify;
-    reply.display = fl_display;
+    reply.display = XConnection();
     reply.requestor = request.requestor;
     reply.selection = request.selection;
     reply.target = request.target;
@@ -93,12 +92,12 @@ void AnswerRequest(const XSelectionRequestEvent& request) {
     } else if (request.target == targets) {
         const Atom offered[] = {targets, NamedAtom("TIMESTAMP"), utf8, XA_STRING,
                                 NamedAtom("TEXT")};
-        XChangeProperty(fl_display, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(offered),
+        XChangeProperty(XConnection(), request.requestor, reply.property, XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(offered),
                         static_cast<int>(std::size(offered)));
     } else if (request.target == NamedAtom("TIMESTAMP")) {
         const long since = static_cast<long>(offer->Since);
-        XChangeProperty(fl_display, request.requestor, reply.property, XA_INTEGER, 32,
+        XChangeProperty(XConnection(), request.requestor, reply.property, XA_INTEGER, 32,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(&since), 1);
     } else if (request.target == utf8 || request.target == NamedAtom("TEXT") ||
                request.target == NamedAtom("text/plain;charset=utf-8")) {
@@ -111,9 +110,9 @@ void AnswerRequest(const XSelectionRequestEvent& request) {
         // MULTIPLE and every other target are refused.
         reply.property = None;
     }
-    XSendEvent(fl_display, request.requestor, False, NoEventMask,
+    XSendEvent(XConnection(), request.requestor, False, NoEventMask,
                reinterpret_cast<XEvent*>(&reply));
-    XFlush(fl_display);
+    XFlush(XConnection());
 }
 
 // The reader took the last chunk: the next one, or the empty one that ends
@@ -130,7 +129,7 @@ bool SendNextChunk(const XPropertyEvent& event) {
     }
     const std::size_t left = at->Bytes->size() - at->Sent;
     const std::size_t chunk = std::min(left, ChunkSize());
-    XChangeProperty(fl_display, at->Requestor, at->Property, at->Type, 8, PropModeReplace,
+    XChangeProperty(XConnection(), at->Requestor, at->Property, at->Type, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(at->Bytes->data() + at->Sent),
                     static_cast<int>(chunk));
     at->Sent += chunk;
@@ -141,20 +140,20 @@ bool SendNextChunk(const XPropertyEvent& event) {
         const bool more = std::any_of(outgoing.begin(), outgoing.end(),
                                       [&](const TOutgoing& o) { return o.Requestor == requestor; });
         if (!more) {
-            XSelectInput(fl_display, requestor, NoEventMask);
+            XSelectInput(XConnection(), requestor, NoEventMask);
         }
     }
-    XFlush(fl_display);
+    XFlush(XConnection());
     return true;
 }
 
 } // namespace
 
 void OfferSelection(TSelection which, std::string text) {
-    const Time now = fl_event_time ? fl_event_time : CurrentTime;
+    const Time now = XEventTime();
     const Atom selection = SelectionAtom(which);
-    XSetSelectionOwner(fl_display, selection, SelectionWindow(), now);
-    if (XGetSelectionOwner(fl_display, selection) != SelectionWindow()) {
+    XSetSelectionOwner(XConnection(), selection, SelectionWindow(), now);
+    if (XGetSelectionOwner(XConnection(), selection) != SelectionWindow()) {
         return;
     }
     OfferOf(which) = {std::make_shared<const std::string>(std::move(text)), now};
@@ -188,4 +187,9 @@ bool ServeSelectionEvent(const XEvent& event) {
 bool ServeTransfersUnderWay(TSelectionClock::time_point now) {
     std::erase_if(outgoing, [&](const TOutgoing& o) { return now - o.Progress > kServeStall; });
     return !outgoing.empty();
+}
+
+bool OwnsSelection(TSelection which) {
+    const Window own = SelectionWindowIfMade();
+    return own != None && XGetSelectionOwner(XConnection(), SelectionAtom(which)) == own;
 }

@@ -1,8 +1,8 @@
-// The hidden window the backend owns and asks for selections with, and the
+// The hidden window the program owns and asks for selections with, and the
 // X events that belong to its transfers, taken before the toolkit sees them.
 #pragma once
 
-#include "vcl/fltk/Clipboard.h"
+#include "vcl/x11/Selection.h"
 
 #include <X11/Xlib.h>
 
@@ -13,6 +13,8 @@ using TSelectionClock = std::chrono::steady_clock;
 
 // Made on first use; the events of its transfers go to the functions below.
 Window SelectionWindow();
+// None until it is made.
+Window SelectionWindowIfMade();
 Atom SelectionAtom(TSelection which);
 Atom NamedAtom(const char* name);
 // Keeps a timer running while a transfer is under way, to end stalled ones.
@@ -21,8 +23,6 @@ void WatchTransfers();
 // Serving (SelectionServe.cpp): true when the event was one of its own.
 bool ServeSelectionEvent(const XEvent& event);
 bool ServeTransfersUnderWay(TSelectionClock::time_point now);
-// The text the program serves for the selection now; empty when none.
-std::string OfferedText(TSelection which);
 
 // Receiving (SelectionReceive.cpp).
 bool ReceiveSelectionEvent(const XEvent& event);

@@ -2,11 +2,14 @@
 // of the queue to the toolkit.
 #pragma once
 
+#include <X11/Xlib.h>
+
 #include <vector>
 
 // A 32-bit property of a window (atoms, windows, cardinals); empty when absent.
-std::vector<long> WindowProperty32(unsigned long window, const char* property, unsigned long type);
+std::vector<long> WindowProperty32(Display* display, Window window, const char* property,
+                                   Atom type);
 // Takes the one event that matches off the queue, leaving every other event
 // for the toolkit; false when none came within milliseconds.
-bool TakeMatchingEvent(bool (*matches)(const void* event, const void* wanted), const void* wanted,
-                       int milliseconds, void* event);
+bool TakeMatchingEvent(Display* display, bool (*matches)(const XEvent& event, const void* wanted),
+                       const void* wanted, int milliseconds, XEvent* event);

@@ -1,8 +1,7 @@
-#include "vcl/fltk/FrameHints.h"
+#include "vcl/x11/FrameHints.h"
 
-#include "vcl/fltk/XProperties.h"
+#include "vcl/x11/XProperties.h"
 
-#include <FL/x.H>
 #include <X11/Xatom.h>
 #include <unistd.h>
 
@@ -17,23 +16,23 @@ struct TFrameAtoms {
     Atom MotifHints, WindowType, TypeDialog, TypeNormal;
 };
 
-const TFrameAtoms& FrameAtoms() {
-    static const TFrameAtoms atoms = [] {
+const TFrameAtoms& FrameAtoms(Display* display) {
+    static const TFrameAtoms atoms = [display] {
         char* names[] = {const_cast<char*>("_MOTIF_WM_HINTS"),
                          const_cast<char*>("_NET_WM_WINDOW_TYPE"),
                          const_cast<char*>("_NET_WM_WINDOW_TYPE_DIALOG"),
                          const_cast<char*>("_NET_WM_WINDOW_TYPE_NORMAL")};
         Atom interned[4] = {};
-        XInternAtoms(fl_display, names, 4, False, interned);
+        XInternAtoms(display, names, 4, False, interned);
         return TFrameAtoms{interned[0], interned[1], interned[2], interned[3]};
     }();
     return atoms;
 }
 
 // Whether the running window manager says it supports atom.
-bool WindowManagerSupports(Atom atom) {
+bool WindowManagerSupports(Display* display, Atom atom) {
     for (long supported :
-         WindowProperty32(RootWindow(fl_display, fl_screen), "_NET_SUPPORTED", XA_ATOM)) {
+         WindowProperty32(display, DefaultRootWindow(display), "_NET_SUPPORTED", XA_ATOM)) {
         if (static_cast<Atom>(supported) == atom) {
             return true;
         }
@@ -54,7 +53,7 @@ std::string ProgramName() {
 
 } // namespace
 
-void WriteFrameHints(Window xid, const TNativeFrame& frame) {
+void WriteFrameHints(Display* display, Window xid, const TNativeFrame& frame) {
     // Bits as the Motif window manager defines them.
     enum : long {
         kFunctions = 1,
@@ -90,32 +89,32 @@ void WriteFrameHints(Window xid, const TNativeFrame& frame) {
         decorations |= kDecorMaximize;
     }
     long hints[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
-    const TFrameAtoms& atoms = FrameAtoms();
-    XChangeProperty(fl_display, xid, atoms.MotifHints, atoms.MotifHints, 32, PropModeReplace,
+    const TFrameAtoms& atoms = FrameAtoms(display);
+    XChangeProperty(display, xid, atoms.MotifHints, atoms.MotifHints, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(hints), 5);
     // A main window is minimised with its dialogs by the window manager,
     // which follows the dialogs' transient-for hint to it.
     Atom type = frame.Dialog ? atoms.TypeDialog : atoms.TypeNormal;
-    XChangeProperty(fl_display, xid, atoms.WindowType, XA_ATOM, 32, PropModeReplace,
+    XChangeProperty(display, xid, atoms.WindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&type), 1);
 }
 
-void WriteWindowClass(Window xid, const std::string& applicationTitle) {
+void WriteWindowClass(Display* display, Window xid, const std::string& applicationTitle) {
     std::string instance = ProgramName();
     std::string className = applicationTitle.substr(0, applicationTitle.find(' '));
     if (className.empty()) {
         className = instance;
     }
     std::string classHint = instance + '\0' + className + '\0';
-    XChangeProperty(fl_display, xid, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
+    XChangeProperty(display, xid, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(classHint.data()),
                     static_cast<int>(classHint.size()));
 }
 
-TRect RequestFrameExtents(Window xid) {
-    Atom request = XInternAtom(fl_display, "_NET_REQUEST_FRAME_EXTENTS", False);
-    Atom extents = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False);
-    if (!WindowManagerSupports(request)) {
+TRect RequestFrameExtents(Display* display, Window xid) {
+    Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    if (!WindowManagerSupports(display, request)) {
         return {};
     }
     XEvent message{};
@@ -123,24 +122,23 @@ TRect RequestFrameExtents(Window xid) {
     message.xclient.window = xid;
     message.xclient.message_type = request;
     message.xclient.format = 32;
-    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False,
+    XSendEvent(display, DefaultRootWindow(display), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &message);
-    XFlush(fl_display);
+    XFlush(display);
     struct TWanted {
         Window Xid;
         Atom Property;
     } wanted{xid, extents};
-    auto isAnswer = [](const void* candidate, const void* data) {
-        auto* e = static_cast<const XEvent*>(candidate);
+    auto isAnswer = [](const XEvent& e, const void* data) {
         auto* w = static_cast<const TWanted*>(data);
-        return e->type == PropertyNotify && e->xproperty.window == w->Xid &&
-               e->xproperty.atom == w->Property;
+        return e.type == PropertyNotify && e.xproperty.window == w->Xid &&
+               e.xproperty.atom == w->Property;
     };
     XEvent answer;
-    if (!TakeMatchingEvent(isAnswer, &wanted, 200, &answer)) {
+    if (!TakeMatchingEvent(display, isAnswer, &wanted, 200, &answer)) {
         return {};
     }
-    std::vector<long> values = WindowProperty32(xid, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    std::vector<long> values = WindowProperty32(display, xid, "_NET_FRAME_EXTENTS", XA_CARDINAL);
     if (values.size() != 4) {
         return {};
     }

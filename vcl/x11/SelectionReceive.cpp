@@ -4,9 +4,8 @@
 // events as they come, so the program goes on meanwhile; an owner that
 // stops answering is given up and nothing is pasted.
 #include "text/Utf8.h"
-#include "vcl/fltk/SelectionWindow.h"
-
-#include <FL/x.H>
+#include "vcl/x11/SelectionWindow.h"
+#include "vcl/x11/XLayer.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -45,14 +44,14 @@ void Convert(Atom target) {
     request.Target = target;
     request.Stage = target == NamedAtom("TARGETS") ? TStage::Targets : TStage::Data;
     request.Progress = TSelectionClock::now();
-    XConvertSelection(fl_display, request.Selection, target, request.Property, SelectionWindow(),
+    XConvertSelection(XConnection(), request.Selection, target, request.Property, SelectionWindow(),
                       request.When);
-    XFlush(fl_display);
+    XFlush(XConnection());
 }
 
 void End() {
     if (request.Property != None) {
-        XDeleteProperty(fl_display, SelectionWindow(), request.Property);
+        XDeleteProperty(XConnection(), SelectionWindow(), request.Property);
     }
     request.Stage = TStage::Idle;
     request.Receive = nullptr;
@@ -79,7 +78,7 @@ bool TakeProperty(Atom& type, std::string& bytes, std::vector<long>& longs) {
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(fl_display, SelectionWindow(), request.Property, offset, 1 << 20,
+        if (XGetWindowProperty(XConnection(), SelectionWindow(), request.Property, offset, 1 << 20,
                                False, AnyPropertyType, &actual, &format, &count, &after,
                                &data) != Success) {
             return false;
@@ -106,7 +105,7 @@ bool TakeProperty(Atom& type, std::string& bytes, std::vector<long>& longs) {
             break;
         }
     }
-    XDeleteProperty(fl_display, SelectionWindow(), request.Property);
+    XDeleteProperty(XConnection(), SelectionWindow(), request.Property);
     return true;
 }
 
@@ -120,7 +119,8 @@ std::string TextOf(Atom type, std::string bytes) {
         char** list = nullptr;
         int count = 0;
         std::string text;
-        if (Xutf8TextPropertyToTextList(fl_display, &property, &list, &count) >= Success && list) {
+        if (Xutf8TextPropertyToTextList(XConnection(), &property, &list, &count) >= Success &&
+            list) {
             for (int i = 0; i < count; ++i) {
                 text += (i ? "\n" : "");
                 text += list[i];
@@ -194,7 +194,7 @@ void DataAnswered(const XSelectionEvent& answer) {
             request.Bytes.reserve(std::min(static_cast<std::size_t>(longs[0]), kLargestText));
         }
         request.Progress = TSelectionClock::now();
-        XFlush(fl_display);
+        XFlush(XConnection());
         return;
     }
     request.Type = type;
@@ -209,7 +209,7 @@ void ChunkArrived() {
         End();
         return;
     }
-    XFlush(fl_display);
+    XFlush(XConnection());
     if (type == None) {
         // No property: not a chunk.
         return;
@@ -233,9 +233,9 @@ void StartSelectionRequest(TSelection which, std::function<void(std::string)> re
     std::snprintf(name, sizeof name, "_NUMORA_PASTE_%u", requests++ % kProperties);
     request.Selection = SelectionAtom(which);
     request.Property = NamedAtom(name);
-    request.When = fl_event_time ? fl_event_time : CurrentTime;
+    request.When = XEventTime();
     request.Receive = std::move(receive);
-    XDeleteProperty(fl_display, SelectionWindow(), request.Property);
+    XDeleteProperty(XConnection(), SelectionWindow(), request.Property);
     Convert(NamedAtom("TARGETS"));
     WatchTransfers();
 }
@@ -268,4 +268,17 @@ bool ReceiveTransferUnderWay(TSelectionClock::time_point now) {
         End();
     }
     return request.Stage != TStage::Idle;
+}
+
+void ReceiveSelectionText(TSelection which, std::function<void(std::string)> receive) {
+    const Window owner = XGetSelectionOwner(XConnection(), SelectionAtom(which));
+    if (owner == None) {
+        return;
+    }
+    if (owner == SelectionWindowIfMade()) {
+        // Our own text: no round trip through the server.
+        receive(OfferedText(which));
+        return;
+    }
+    StartSelectionRequest(which, std::move(receive));
 }
