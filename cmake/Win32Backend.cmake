@@ -1,6 +1,7 @@
 # The class library's backend on the Win32 API and the common controls: the
 # translation to windows in vcl/win32/, one file a control kind or a concern.
 add_library(vcl_win32 STATIC
+  vcl/win32/Accessibility.cpp
   vcl/win32/ApplicationWindow.cpp
   vcl/win32/Bevel.cpp
   vcl/win32/Button.cpp
