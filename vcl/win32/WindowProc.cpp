@@ -38,13 +38,6 @@ LRESULT CALLBACK WidgetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 }
             }
             break;
-        case WM_NOTIFY: {
-            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-            if (TWin32Widget* child = WidgetOf(header->hwndFrom)) {
-                return child->Notify(*header);
-            }
-            break;
-        }
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORBTN:
@@ -53,10 +46,11 @@ LRESULT CALLBACK WidgetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                     child->ControlColor(reinterpret_cast<HDC>(wParam)));
             }
             break;
+        case WM_NOTIFY:
         case WM_MEASUREITEM:
         case WM_DRAWITEM:
         case WM_MENUCHAR:
-            if (LRESULT result = 0; MenuItemMessage(message, wParam, lParam, result)) {
+            if (LRESULT result = 0; RouteToControl(message, wParam, lParam, result)) {
                 return result;
             }
             break;
@@ -95,6 +89,18 @@ TWin32Widget* WidgetOf(HWND window) {
 TWin32Widget* WidgetOf(TNativeControl* control) {
     // Every native control of this backend is a widget.
     return dynamic_cast<TWin32Widget*>(control);
+}
+
+bool RouteToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message == WM_NOTIFY) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        TWin32Widget* child = WidgetOf(header->hwndFrom);
+        if (child) {
+            result = child->Notify(*header);
+        }
+        return child != nullptr;
+    }
+    return MenuItemMessage(message, wParam, lParam, result);
 }
 
 void Subclass(HWND window, TWin32Widget* widget) {
