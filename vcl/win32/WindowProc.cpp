@@ -29,6 +29,9 @@ LRESULT CALLBACK WidgetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return DefWindowProcW(window, message, wParam, lParam);
     }
     try {
+        if (LRESULT result = 0; RouteToControl(message, wParam, lParam, result)) {
+            return result;
+        }
         switch (message) {
         case WM_COMMAND:
             if (lParam != 0) {
@@ -44,14 +47,6 @@ LRESULT CALLBACK WidgetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             if (TWin32Widget* child = WidgetOf(reinterpret_cast<HWND>(lParam))) {
                 return reinterpret_cast<LRESULT>(
                     child->ControlColor(reinterpret_cast<HDC>(wParam)));
-            }
-            break;
-        case WM_NOTIFY:
-        case WM_MEASUREITEM:
-        case WM_DRAWITEM:
-        case WM_MENUCHAR:
-            if (LRESULT result = 0; RouteToControl(message, wParam, lParam, result)) {
-                return result;
             }
             break;
         case WM_NCDESTROY: {
@@ -92,7 +87,8 @@ TWin32Widget* WidgetOf(TNativeControl* control) {
 }
 
 bool RouteToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    if (message == WM_NOTIFY) {
+    switch (message) {
+    case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         TWin32Widget* child = WidgetOf(header->hwndFrom);
         if (child) {
@@ -100,7 +96,13 @@ bool RouteToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
         }
         return child != nullptr;
     }
-    return MenuItemMessage(message, wParam, lParam, result);
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+    case WM_MENUCHAR:
+        return MenuItemMessage(message, wParam, lParam, result);
+    default:
+        return false;
+    }
 }
 
 void Subclass(HWND window, TWin32Widget* widget) {
