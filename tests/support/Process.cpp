@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -51,6 +52,9 @@ TProcess StartProcess(const std::vector<std::string>& command, const TProcessOpt
                      Redirect(STDIN_FILENO, options.Input, -1) &&
                      Redirect(STDOUT_FILENO, options.Output, output[1]) &&
                      Redirect(STDERR_FILENO, options.Errors, -1);
+        for (const auto& [name, value] : options.Environment) {
+            ready = ready && setenv(name.c_str(), value.c_str(), 1) == 0;
+        }
         if (ready) {
             execvp(argv[0], argv.data());
         }

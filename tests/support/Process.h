@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // Where one of a child's standard streams goes.
@@ -20,6 +21,8 @@ struct TProcessOptions {
     std::string Directory;
     // It is sent SIGTERM when the caller ends, however the caller ends.
     bool EndsWithCaller = false;
+    // Names and values set in its environment on top of the caller's.
+    std::vector<std::pair<std::string, std::string>> Environment;
 };
 
 struct TProcess {
