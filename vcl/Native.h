@@ -380,6 +380,18 @@ void SetApplicationTitle(const std::string& title);
 // The program's icon, drawn at one or more sizes.
 void SetApplicationIcon(const std::vector<TPicture>& sizes);
 
+// Two operations of every kind, here rather than in TNativeControl so that
+// they cost no table entries and forwarders for each kind.
+// What an assistive technology is told the control does, beyond its name;
+// "" for nothing. On X the adapter reads it from the control.
+void SetAccessibleDescription(TNativeControl* control, const std::string& text);
+// The widgets of all of parent's children, from the top of its stack down.
+// On Windows that is the z-order, which screen readers walk. On X assistive
+// technologies get the library's order from the adapter, and FLTK's order
+// of children, which only says which of two overlapping siblings is drawn
+// over the other, stays as it is.
+void StackChildren(TNativeControl* parent, const std::vector<TNativeControl*>& children);
+
 } // namespace Native
 
 // --- What a backend may decline -------------------------------------------------
