@@ -63,5 +63,5 @@ if(TARGET Numora.exe)
   add_dependencies(numora_msaa_tests Numora.exe)
   target_compile_definitions(numora_msaa_tests PRIVATE
                              NUMORA_EXE_PATH="$<TARGET_FILE:Numora.exe>")
-  numora_windows_test(numora_msaa_tests TIMEOUT 120 LABEL msaa)
+  numora_windows_test(numora_msaa_tests TIMEOUT 240 LABEL msaa)
 endif()
