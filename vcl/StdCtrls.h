@@ -60,7 +60,7 @@ class TEdit : public TWinControl, public TNativeEditEvents {
     TKeyEvent OnKeyDown;
 
     // The context menu as the box's state now makes it, and its commands.
-    std::vector<TEditMenuItem> ContextMenuItems() const;
+    std::vector<TEditMenuItem> ContextMenuItems(bool clipboardHasText) const;
     void DoCommand(TEditCommand command);
 
     // Backend events.
@@ -72,6 +72,7 @@ class TEdit : public TWinControl, public TNativeEditEvents {
     void NativeCaretMoved() override;
 
   private:
+    void ShowContextMenu(int x, int y, bool clipboardHasText);
     TNativeEdit* const edit_;
     int maxLength_ = 0;
     TEditCharCase charCase_ = ecNormal;

@@ -199,7 +199,9 @@ class TEditWidget : public Fl_Input {
     // The selection's text, received now or when its owner has sent it.
     void PasteFrom(TSelection which) {
         auto tracker = std::make_shared<Fl_Widget_Tracker>(this);
-        bool requested = RequestSelectionText(which, [this, tracker](std::string text) {
+        // The limit in characters, at most what a paste can add.
+        const std::size_t room = static_cast<std::size_t>(maximum_size());
+        bool requested = RequestSelectionText(which, room, [this, tracker](std::string text) {
             if (!tracker->deleted()) {
                 NotingChange([&] {
                     InsertPasted(std::move(text));
@@ -308,7 +310,16 @@ class TFltkEdit : public TFltkKind<TNativeEdit> {
     void DeleteSelection() override { Input()->DeleteSelected(); }
     // Asks for the clipboard like Ctrl+V, so the limit and the case hold.
     void Paste() override { Input()->PasteFrom(TSelection::Clipboard); }
-    bool ClipboardHasText() const override { return ClipboardOffersText(Input()->window()); }
+    // Asked of the clipboard's owner without blocking the loop; the box may
+    // be gone when the answer comes.
+    void AskClipboardHasText(std::function<void(bool)> answer) override {
+        auto tracker = std::make_shared<Fl_Widget_Tracker>(Input());
+        AskClipboardOffersText(Input()->window(), [tracker, answer = std::move(answer)](bool text) {
+            if (!tracker->deleted()) {
+                answer(text);
+            }
+        });
+    }
     void InsertText(const std::string& text) override { Input()->InsertText(text); }
     // The X adapter takes the name from the control itself.
     void SetAccessibleName(const std::string&) override {}

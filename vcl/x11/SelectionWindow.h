@@ -19,6 +19,8 @@ Atom SelectionAtom(TSelection which);
 Atom NamedAtom(const char* name);
 // Keeps a timer running while a transfer is under way, to end stalled ones.
 void WatchTransfers();
+// Ends the stalled ones now, if the timer is late.
+void ExpireTransfers();
 
 // Serving (SelectionServe.cpp): true when the event was one of its own.
 bool ServeSelectionEvent(const XEvent& event);
