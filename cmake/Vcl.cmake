@@ -12,9 +12,9 @@ add_library(vcl_rules STATIC
   vcl/ExceptionBoxText.cpp
   vcl/ExtCtrls.cpp
   vcl/Forms.cpp
+  vcl/OutsideText.cpp
   vcl/Picture.cpp
   vcl/Placement.cpp
-  vcl/SingleLine.cpp
   vcl/StdCtrls.cpp
   vcl/TextLines.cpp
   vcl/TextWrap.cpp

@@ -220,8 +220,9 @@ class TNativeEdit : public TNativeFocusable {
     // (never after the box is destroyed, nor for a question replaced by a
     // newer one).
     virtual void AskClipboardHasText(std::function<void(bool)> answer) = 0;
-    // Replaces the selection with text as a paste does: its first line, in
-    // the box's case, cut to the room the limit leaves, with undo.
+    // Replaces the selection with text as a paste does: what the library's
+    // rule for text from outside (vcl/OutsideText.h) takes of it for the
+    // room the box has, in the box's case, with undo.
     virtual void InsertText(const std::string& text) = 0;
     // The name the system's accessibility gives the box, which has no
     // caption: on Windows a hidden label; on X the adapter reads it from

@@ -11,12 +11,6 @@
 
 namespace {
 
-// The most bytes of UTF-8 or Latin-1 text that can give room characters.
-std::size_t BytesThatCanMatter(std::size_t room) {
-    constexpr std::size_t kLargestText = 256u << 20;
-    return room >= kLargestText / 4 ? kLargestText : room * 4;
-}
-
 // Every event passes here before the toolkit: those of the X layer's own
 // conversation end there, so FLTK's selection code never reads their
 // properties.
@@ -69,7 +63,7 @@ void TakeOverPrimaryFromToolkit(const std::string& text) {
     }
 }
 
-bool RequestSelectionText(TSelection which, std::size_t room,
+bool RequestSelectionText(TSelection which, std::size_t mostBytes,
                           std::function<void(std::string)> receive) {
     JoinXLayer();
     const Atom selection =
@@ -78,7 +72,7 @@ bool RequestSelectionText(TSelection which, std::size_t room,
         XGetSelectionOwner(fl_display, selection) == fl_message_window) {
         return false;
     }
-    ReceiveSelectionText(which, BytesThatCanMatter(room),
+    ReceiveSelectionText(which, mostBytes,
                          [receive = std::move(receive)](std::optional<std::string> text) {
                              if (text) {
                                  receive(std::move(*text));

@@ -24,11 +24,9 @@ void AskClipboardOffersText(Fl_Window* window, std::function<void(bool)> answer)
 // OfferSelection in any size.
 void TakeOverPrimaryFromToolkit(const std::string& text);
 
-// Asks the selection's owner for its text, no more than room characters'
-// worth of it. receive runs once with the text (UTF-8, as the owner sent
-// it, not yet made valid), now or when the transfer has ended; never when
-// there is nothing, the owner refuses, or it stalls. False when the
-// toolkit's own copy holds the selection: then Fl::paste delivers it
-// in-process.
-bool RequestSelectionText(TSelection which, std::size_t room,
+// Asks the selection's owner for its text, no more than mostBytes of it. receive runs once with the
+// text (UTF-8, as the owner sent it, not yet made valid), now or when the transfer has ended; never
+// when there is nothing, the owner refuses, or it stalls. False when the toolkit's own copy holds
+// the selection: then Fl::paste delivers it in-process.
+bool RequestSelectionText(TSelection which, std::size_t mostBytes,
                           std::function<void(std::string)> receive);
