@@ -2,6 +2,7 @@
 # served, window properties, frame hints and the window class, written
 # against Xlib alone.
 add_library(vcl_x11 STATIC
+  vcl/x11/DropTarget.cpp
   vcl/x11/FrameHints.cpp
   vcl/x11/SelectionReceive.cpp
   vcl/x11/SelectionServe.cpp

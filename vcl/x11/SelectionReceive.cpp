@@ -328,6 +328,19 @@ void ReceiveSelection(const TSelectionAsk& ask, TSelectionReceived done) {
     }
 }
 
+void StartTargetRequest(Atom selection, Atom target, Time when, std::size_t limit,
+                        void (*done)(const std::string* text, unsigned long tag),
+                        unsigned long tag) {
+    TSelectionAsk ask;
+    ask.Selection = selection;
+    ask.Time = when;
+    ask.Targets = {target};
+    ask.MostBytes = limit;
+    ReceiveSelection(ask, [done, tag](std::optional<std::string> text) {
+        done(text ? &*text : nullptr, tag);
+    });
+}
+
 void CancelSelectionReceive(unsigned long selection) {
     if (TRequest* request = Pending(selection, false)) {
         request->Done = nullptr;

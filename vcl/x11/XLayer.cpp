@@ -1,5 +1,6 @@
 #include "vcl/x11/XLayer.h"
 
+#include "vcl/x11/Drop.h"
 #include "vcl/x11/SelectionWindow.h"
 
 #include <vector>
@@ -70,14 +71,15 @@ bool TakeXEvent(const XEvent& e) {
         }
         return true;
     }
-    // The program asks for selections into its selection window alone: an
-    // answer sent to one of its other windows answers nothing it asked
-    // (any client may send one, or name such a window as requestor) and
-    // must not reach the toolkit's paste code. A drop's answers still go
-    // to the toolkit, which asks for them.
+    if (TakeDropEvent(e)) {
+        return true;
+    }
+    // The program asks for selections (a drop's too) into its selection
+    // window alone: an answer sent to one of its other windows answers
+    // nothing it asked (any client may send one, or name such a window as
+    // requestor) and must not reach the toolkit's paste code.
     if (e.type == SelectionNotify && e.xselection.requestor != SelectionWindowIfMade() &&
-        IsProgramWindow(e.xselection.requestor) &&
-        e.xselection.selection != XInternAtom(host.Connection, "XdndSelection", True)) {
+        IsProgramWindow(e.xselection.requestor)) {
         return true;
     }
     // Before the selection window exists nothing else can be ours.
