@@ -11,6 +11,7 @@
 
 #include "app/Unit1.h"
 #include "text/Utf8.h"
+#include "vcl/OutsideText.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,10 @@ std::vector<THostileCase> HostileCases() {
         huge.MadeBytes = 250 * kMiB;
         huge.Chunk = 256 * kKiB;
         cases.push_back(Paste("Chunked250MiBIntoDecimal", huge, "5" + std::string(9, '1')));
+        THostileCase binary =
+            Paste("Chunked250MiBIntoBinary", huge, "5" + std::string(kUnlimitedBoxRoom - 1, '1'));
+        binary.Box = TBox::Binary;
+        cases.push_back(binary);
     }
     {
         TOwnerAnswer wide = Answer("1234");

@@ -55,8 +55,6 @@ struct TSelectionAsk {
 using TSelectionReceived = std::function<void(std::optional<std::string>)>;
 
 void ReceiveSelection(const TSelectionAsk& ask, TSelectionReceived done);
-// Ends an ask under way for the selection; its done does not run.
-void CancelSelectionReceive(unsigned long selection);
 
 // A paste: the selection's text as above, asked with the time of the
 // user's event; the program's own text is given at once, without the

@@ -341,13 +341,6 @@ void StartTargetRequest(Atom selection, Atom target, Time when, std::size_t limi
     });
 }
 
-void CancelSelectionReceive(unsigned long selection) {
-    if (TRequest* request = Pending(selection, false)) {
-        request->Done = nullptr;
-        Fail(request);
-    }
-}
-
 void ReceiveSelectionText(TSelection which, std::size_t mostBytes, TSelectionReceived done) {
     const Atom selection = SelectionAtom(which);
     const Window owner = XGetSelectionOwner(Connection(), selection);

@@ -77,15 +77,12 @@ std::size_t ChunkSize() {
 // The bytes the transfers keep alive, each shared text once, with the
 // one that would be added.
 std::size_t BytesKept(const TText& adding) {
-    std::vector<const std::string*> texts{adding.get()};
-    for (const TOutgoing& o : outgoing) {
-        if (std::find(texts.begin(), texts.end(), o.Bytes.get()) == texts.end()) {
-            texts.push_back(o.Bytes.get());
-        }
-    }
-    std::size_t bytes = 0;
-    for (const std::string* text : texts) {
-        bytes += text->size();
+    std::size_t bytes = adding->size();
+    for (auto at = outgoing.begin(); at != outgoing.end(); ++at) {
+        const bool counted = at->Bytes == adding ||
+                             std::any_of(outgoing.begin(), at,
+                                         [&](const TOutgoing& o) { return o.Bytes == at->Bytes; });
+        bytes += counted ? 0 : at->Bytes->size();
     }
     return bytes;
 }
