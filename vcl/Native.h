@@ -385,6 +385,18 @@ void SetApplicationIcon(const std::vector<TPicture>& sizes);
 // platform has none, and the library shows a form of its own instead.
 bool ShowErrorBox(TNativeForm* owner, const std::string& caption, const std::string& text);
 
+// Two operations of every kind, here rather than in TNativeControl so that
+// they cost no table entries and forwarders for each kind.
+// What an assistive technology is told the control does, beyond its name;
+// "" for nothing. On X the adapter reads it from the control.
+void SetAccessibleDescription(TNativeControl* control, const std::string& text);
+// The widgets of all of parent's children, from the top of its stack down.
+// On Windows that is the z-order, which screen readers walk. On X assistive
+// technologies get the library's order from the adapter, and FLTK's order
+// of children, which only says which of two overlapping siblings is drawn
+// over the other, stays as it is.
+void StackChildren(TNativeControl* parent, const std::vector<TNativeControl*>& children);
+
 // The main window has painted for the first time: the platform's support
 // for assistive technologies may start now (on X, it waits until one asks).
 void StartAccessibility();

@@ -401,6 +401,14 @@ TNativeForm* CreateForm(TNativeFormEvents& events) {
     return new TRecordedForm(events);
 }
 
+void SetAccessibleDescription(TNativeControl* control, const std::string& text) {
+    dynamic_cast<TRecordedWidget*>(control)->AccessibleDescription = text;
+}
+
+void StackChildren(TNativeControl* parent, const std::vector<TNativeControl*>& children) {
+    dynamic_cast<TRecordedWidget*>(parent)->StackedChildren = children;
+}
+
 TNativeEdit* CreateEdit(TNativeEditEvents& events) {
     return new TRecordedEdit(events);
 }

@@ -36,6 +36,9 @@ class TRecordedWidget {
     TRecordedWidget* Parent = nullptr;
     int Invalidations = 0;
     int Paints = 0;
+    std::string AccessibleDescription;
+    // The children's widgets from the top of the stack down, as told last.
+    std::vector<TNativeControl*> StackedChildren;
 
     // The form the widget is on; the form itself for a form.
     TRecordedForm* Window();

@@ -10,6 +10,7 @@
 #include "tests/ui/GuiHarness.h"
 
 #include "app/Unit1.h"
+#include "reference/Unit2.h"
 #include "text/Utf8.h"
 #include "vcl/OutsideText.h"
 
@@ -450,6 +451,46 @@ TEST(DropRefused, WhereNoInputMayGo) {
     refused("full");
     EXPECT_EQ(TextOf(gui, Form1->Edit1), "1234567890");
     ExpectLaterDropWorks(gui, Form1->Edit1);
+}
+
+// Under a modal dialog the main window takes no input, and no drop.
+TEST(DropRefused, OnTheMainWindowUnderAModalDialog) {
+    TGuiHarness gui;
+    // The main window's X window, as a source finds it.
+    unsigned long mainWindow = 0;
+    {
+        TDragSource source(Plain("12"));
+        ASSERT_TRUE(source.Ready());
+        const TPoint at = gui.CentreOf(Form1->Edit1);
+        ASSERT_EQ(source.MoveTo(at.X, at.Y), std::optional<bool>(true));
+        mainWindow = source.Target();
+        source.Leave();
+    }
+    gui.Gui([] { Form1->Edit1->SetText(""); });
+    gui.ClickControl(Form1->Button2); // About, shown modally
+    ASSERT_TRUE(gui.WaitUntil([] { return Form2->Visible(); }));
+    int tried = 0;
+    for (TEdit* box : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) {
+        const std::string before = TextOf(gui, box);
+        TDragSource source(Plain("12"));
+        ASSERT_TRUE(source.Ready());
+        const TPoint at = gui.CentreOf(box);
+        const std::optional<bool> status = source.MoveTo(at.X, at.Y);
+        if (source.Target() != mainWindow) {
+            // The dialog lies over this box.
+            continue;
+        }
+        ++tried;
+        EXPECT_EQ(status, std::optional<bool>(false));
+        source.Drop();
+        const auto finished = source.WaitForFinished(5000);
+        ASSERT_TRUE(finished.has_value());
+        EXPECT_FALSE(finished->Taken);
+        EXPECT_FALSE(source.Requested());
+        ExpectAnswersWithin1s(gui);
+        EXPECT_EQ(TextOf(gui, box), before);
+    }
+    EXPECT_GT(tried, 0) << "the dialog covered every box";
 }
 
 // The text goes in where the pointer lets go, nothing replaced.

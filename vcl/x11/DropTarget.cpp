@@ -14,7 +14,6 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
-#include <string_view>
 #include <utility>
 
 namespace {
