@@ -18,6 +18,7 @@ set(atspi_tests
   LazyStart lazy_start_test.py 60
   Keys keys_test.py 60
   BusRestart bus_restart_test.py 60
+  Edits edits_test.py 60
   Orca orca_test.py 120)
 while(atspi_tests)
   list(POP_FRONT atspi_tests name script timeout)

@@ -35,6 +35,9 @@ add_library(vcl_fltk STATIC
 )
 # Drops: not in any path a key or a paint takes, so small before fast.
 set_source_files_properties(vcl/fltk/Drop.cpp PROPERTIES COMPILE_OPTIONS "-Os")
+# Small before fast: the edit box's own work per key is a call or two; its
+# text is FLTK's.
+set_source_files_properties(vcl/fltk/Edit.cpp PROPERTIES COMPILE_OPTIONS "-Os")
 target_include_directories(vcl_fltk SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
 # The X layer's glue is in no path a key or a paint takes; the edit box's
 # typing and painting are Fl_Input's own. Small before fast keeps the

@@ -17,7 +17,8 @@ const TControl* toldFocus = nullptr;
 
 struct TRequest {
     TControl* Control;
-    bool Focus; // else the control's action
+    bool Focus; // else the control's action, or the work given
+    void (*Work)(TControl& control);
 };
 std::deque<TRequest> requests;
 
@@ -39,13 +40,6 @@ bool VisibleAllUp(const TControl& control) {
         }
     }
     return true;
-}
-
-// What a click of the user's would reach: an enabled control on show, on a
-// form that takes input now.
-bool TakesRequest(const TControl& control) {
-    const TForm* form = control.ParentForm();
-    return control.CanFocus() && VisibleAllUp(control) && form && form->AcceptsInput();
 }
 
 } // namespace
@@ -101,13 +95,31 @@ std::string NameOfCaption(const std::string& caption) {
     return caption.substr(first, caption.find_last_not_of(' ') - first + 1);
 }
 
-void RequestAction(TControl& control) {
-    requests.push_back({&control, false});
-    Native::Wake();
+bool TakesRequest(const TControl& control) {
+    const TForm* form = control.ParentForm();
+    return control.CanFocus() && VisibleAllUp(control) && form && form->AcceptsInput();
 }
 
-void RequestFocus(TControl& control) {
-    requests.push_back({&control, true});
+bool RequestAction(TControl& control) {
+    if (!TakesRequest(control)) {
+        return false;
+    }
+    requests.push_back({&control, false, nullptr});
+    Native::Wake();
+    return true;
+}
+
+bool RequestFocus(TControl& control) {
+    if (!TakesRequest(control)) {
+        return false;
+    }
+    requests.push_back({&control, true, nullptr});
+    Native::Wake();
+    return true;
+}
+
+void RequestWork(TControl& control, void (*work)(TControl& control)) {
+    requests.push_back({&control, false, work});
     Native::Wake();
 }
 
@@ -120,6 +132,8 @@ void RunRequests() {
         }
         if (request.Focus) {
             RunHandler([&] { request.Control->SetFocus(); });
+        } else if (request.Work) {
+            request.Work(*request.Control);
         } else {
             request.Control->DoAccessibleAction();
         }

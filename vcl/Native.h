@@ -200,6 +200,11 @@ class TNativeEdit : public TNativeFocusable {
     // anchor..caret in bytes of the UTF-8 text; the caret is at caret.
     virtual void SetSelection(int anchor, int caret) = 0;
     virtual void Selection(int& anchor, int& caret) const = 0;
+    // Where the character at byte offset at is drawn, as the box is scrolled
+    // now, relative to the box's top-left corner; at the end of the text, an
+    // empty cell where the next character would go. For a screen reader,
+    // which asks where a character is.
+    virtual TRect CharacterBox(int at) const = 0;
     // Limits what the user types or pastes, not SetText; 0 is no limit.
     virtual void SetMaxLength(int maxLength) = 0;
     // The case typed and pasted text takes from now on; SetText's text is

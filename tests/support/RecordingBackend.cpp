@@ -271,6 +271,12 @@ void TRecordedEdit::Selection(int& anchor, int& caret) const {
     caret = Caret;
 }
 
+TRect TRecordedEdit::CharacterBox(int at) const {
+    const int size = static_cast<int>(Content.size());
+    const int left = 3 + 7 * std::clamp(at, 0, size);
+    return {left, 4, at < size ? left + 7 : left, 18};
+}
+
 void TRecordedEdit::SetMaxLength(int maxLength) {
     MaxLength = maxLength;
 }

@@ -172,6 +172,8 @@ class TRecordedEdit : public TRecordedFocusableOf<TNativeEdit> {
     std::string Text() const override { return Content; }
     void SetSelection(int anchor, int caret) override;
     void Selection(int& anchor, int& caret) const override;
+    // A fixed cell of 7 x 14 pixels a byte, from (3, 4).
+    TRect CharacterBox(int at) const override;
     void SetMaxLength(int maxLength) override;
     void SetCase(TNativeCase mode) override;
     bool HasPlatformContextMenu() const override { return PlatformContextMenu; }

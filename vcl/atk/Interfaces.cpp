@@ -44,11 +44,7 @@ void Extents(AtkComponent* object, gint* x, gint* y, gint* width, gint* height,
 
 gboolean GrabFocus(AtkComponent* object) {
     TControl* control = ControlOf(object);
-    if (!control || !control->TabStop()) {
-        return FALSE;
-    }
-    Accessibility::RequestFocus(*control);
-    return TRUE;
+    return control && control->TabStop() && Accessibility::RequestFocus(*control);
 }
 
 AtkLayer Layer(AtkComponent* object) {
@@ -62,11 +58,7 @@ const char* ActionName(AtkAction* object, gint index) {
 }
 
 gboolean DoAction(AtkAction* object, gint index) {
-    if (!ActionName(object, index)) {
-        return FALSE;
-    }
-    Accessibility::RequestAction(*ControlOf(object));
-    return TRUE;
+    return ActionName(object, index) && Accessibility::RequestAction(*ControlOf(object));
 }
 
 gint ActionCount(AtkAction* object) {
@@ -84,11 +76,7 @@ TPageControl* PageControlOf(AtkSelection* object) {
 gboolean SelectPage(AtkSelection* object, gint index) {
     TPageControl* pages = PageControlOf(object);
     TTabSheet* page = pages ? pages->Page(index) : nullptr;
-    if (!page) {
-        return FALSE;
-    }
-    Accessibility::RequestAction(*page);
-    return TRUE;
+    return page && Accessibility::RequestAction(*page);
 }
 
 // The page on show stays selected: a page control always shows one.
