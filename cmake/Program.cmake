@@ -67,13 +67,14 @@ if(NUMORA_BACKEND STREQUAL "fltk")
     vcl/atk/Library.cpp
     vcl/atk/MainContext.cpp
     vcl/atk/Objects.cpp
+    vcl/atk/Table.cpp
     vcl/atk/Text.cpp
   )
   target_include_directories(vcl SYSTEM PRIVATE ${NUMORA_ATK_INCLUDE_DIRS})
   # Not in any path a key or a paint takes: small before fast.
   set_source_files_properties(vcl/atk/BusWatcher.cpp vcl/atk/Events.cpp vcl/atk/Interfaces.cpp
-    vcl/atk/Library.cpp vcl/atk/MainContext.cpp vcl/atk/Objects.cpp vcl/atk/Text.cpp
-    PROPERTIES COMPILE_OPTIONS "-Os")
+    vcl/atk/Library.cpp vcl/atk/MainContext.cpp vcl/atk/Objects.cpp vcl/atk/Table.cpp
+    vcl/atk/Text.cpp PROPERTIES COMPILE_OPTIONS "-Os")
   target_link_libraries(vcl PRIVATE ${CMAKE_DL_LIBS} Threads::Threads)
   target_include_directories(vcl SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
   target_link_libraries(vcl PRIVATE ${FLTK_BASE_LIBRARY} ${FONTCONFIG_LIBRARY} ${X11_LIBRARIES})
@@ -96,6 +97,12 @@ add_library(numora_program STATIC
   settings/Unit3.cpp
 )
 target_link_libraries(numora_program PUBLIC numora_core vcl)
+# What runs once (forms and tables built, the icon read) or rarely (the
+# error box and its wrapping, what an assistive technology asks) is made
+# small before fast: the program file has little room.
+set_source_files_properties(reference/KeyTables.cpp reference/Unit2.cpp reference/Unit4.cpp
+  settings/Unit3.cpp vcl/Accessibility.cpp vcl/ExceptionBox.cpp vcl/Picture.cpp vcl/TextWrap.cpp
+  PROPERTIES COMPILE_OPTIONS "-Os")
 
 if(WIN32)
   include(${CMAKE_SOURCE_DIR}/cmake/Windows.cmake)

@@ -43,14 +43,21 @@ struct KeyEntry {
     int Code;
 };
 
-std::string FourEntryRow(const std::array<KeyEntry, 4>& entries) {
-    std::string row;
+const std::vector<std::string> kFourEntryColumns = {"Key", "Code", "Key", "Code",
+                                                     "Key", "Code", "Key", "Code"};
+
+TReferenceRow FourEntryRow(int left, int top, const std::array<KeyEntry, 4>& entries) {
+    TReferenceRow row{left, top, {}, {}};
     for (const KeyEntry& entry : entries) {
-        if (!row.empty()) {
-            row.append(kEntryGap);
+        if (!row.Text.empty()) {
+            row.Text.append(kEntryGap);
         }
-        row += PadRight(entry.Key, kEntryKeyWidth);
-        row += PadLeft(std::to_string(entry.Code), kEntryCodeWidth);
+        int column = static_cast<int>(row.Cells.size());
+        row.Cells.push_back({column, 1, row.Text.size(), entry.Key.size()});
+        row.Text += PadRight(entry.Key, kEntryKeyWidth);
+        std::string code = std::to_string(entry.Code);
+        row.Text += PadLeft(code, kEntryCodeWidth);
+        row.Cells.push_back({column + 1, 1, row.Text.size() - code.size(), code.size()});
     }
     return row;
 }
@@ -83,14 +90,14 @@ std::string AsciiKeyText(int code) {
 }
 
 TReferencePage AsciiPage() {
-    TReferencePage page{"Ascii Key Codes", {}, {}};
+    TReferencePage page{"Ascii Key Codes", {}, {}, kFourEntryColumns};
     for (int r = 0; r < 32; ++r) {
         std::array<KeyEntry, 4> entries;
         for (int column = 0; column < 4; ++column) {
             int code = r + 32 * column;
             entries[column] = {AsciiKeyText(code), code};
         }
-        page.Rows.push_back({5, 5 + kRowStep * r, FourEntryRow(entries)});
+        page.Rows.push_back(FourEntryRow(5, 5 + kRowStep * r, entries));
     }
     for (int left : {100, 210, 320}) {
         page.Lines.push_back({left, 5, 2, 481});
@@ -113,8 +120,8 @@ constexpr std::array<std::string_view, 88> kScanKeys = {
 };
 
 TReferencePage ScanPage() {
-    TReferencePage page{"Scan Codes", {}, {}};
-    page.Rows.push_back({5, 5, "Scan codes returned by the keyboard hardware"});
+    TReferencePage page{"Scan Codes", {}, {}, kFourEntryColumns, 0};
+    page.Rows.push_back({5, 5, "Scan codes returned by the keyboard hardware", {}});
     // Four columns of 22 codes each, read down the columns.
     for (int r = 0; r < 22; ++r) {
         std::array<KeyEntry, 4> entries;
@@ -122,7 +129,7 @@ TReferencePage ScanPage() {
             int code = r + 1 + 22 * column;
             entries[column] = {std::string(kScanKeys[code - 1]), code};
         }
-        page.Rows.push_back({5, 35 + kRowStep * r, FourEntryRow(entries)});
+        page.Rows.push_back(FourEntryRow(5, 35 + kRowStep * r, entries));
     }
     for (int left : {97, 210, 322}) {
         page.Lines.push_back({left, 35, 2, 330});
@@ -173,16 +180,20 @@ constexpr std::array<ExtendedEntry, 31> kExtendedKeys = {{
 }};
 
 TReferencePage ExtendedPage() {
-    TReferencePage page{"Extended Codes", {}, {}};
+    TReferencePage page{"Extended Codes", {}, {}, {"Code", "Key", "Ctrl combination"}};
     for (const ExtendedEntry& entry : kExtendedKeys) {
-        std::string text = PadRight(entry.Code, kExtendedCodeWidth);
+        TReferenceRow row{10, entry.Top, PadRight(entry.Code, kExtendedCodeWidth), {}};
+        row.Cells.push_back({0, 1, 0, entry.Code.size()});
+        // A key without a Ctrl combination runs on over that column.
+        row.Cells.push_back({1, entry.Ctrl.empty() ? 2 : 1, row.Text.size(), entry.Key.size()});
         if (entry.Ctrl.empty()) {
-            text.append(entry.Key);
+            row.Text.append(entry.Key);
         } else {
-            text += PadRight(entry.Key, kExtendedKeyWidth);
-            text.append(entry.Ctrl);
+            row.Text += PadRight(entry.Key, kExtendedKeyWidth);
+            row.Cells.push_back({2, 1, row.Text.size(), entry.Ctrl.size()});
+            row.Text.append(entry.Ctrl);
         }
-        page.Rows.push_back({10, entry.Top, text});
+        page.Rows.push_back(row);
     }
     for (int top : {61, 156, 251, 316}) {
         page.Lines.push_back({1, top, 426, 2});
@@ -264,14 +275,17 @@ constexpr std::array<WinKey, 6> kWin2KeyStateKeys = {{
     {"VK_RMENU", "Right Alt key"},
 }};
 
+const std::vector<std::string> kWinColumns = {"Name", "Description"};
+
 TReferenceRow WinRow(const WinKey& key, int top) {
     std::string text = PadRight(key.Name, kWinNameWidth);
+    std::size_t description = text.size();
     text.append(key.Description);
-    return {10, top, text};
+    return {10, top, text, {{0, 1, 0, key.Name.size()}, {1, 1, description, key.Description.size()}}};
 }
 
 TReferencePage Win1Page() {
-    TReferencePage page{"Win 1", {}, {}};
+    TReferencePage page{"Win 1", {}, {}, kWinColumns};
     int top = 5;
     for (const WinKey& key : kWin1Keys) {
         page.Rows.push_back(WinRow(key, top));
@@ -281,13 +295,16 @@ TReferencePage Win1Page() {
 }
 
 TReferencePage Win2Page() {
-    TReferencePage page{"Win 2", {}, {}};
+    TReferencePage page{"Win 2", {}, {}, kWinColumns};
     int top = 5;
     for (const WinKey& key : kWin2Keys) {
         page.Rows.push_back(WinRow(key, top));
         top += kRowStep;
     }
-    page.Rows.push_back({10, 350, "Keys below only used with GetAsyncKeyState and GetKeyState"});
+    // The sub-heading is a row of the table across both columns, so the rows
+    // under it read after it.
+    const std::string subHeading = "Keys below only used with GetAsyncKeyState and GetKeyState";
+    page.Rows.push_back({10, 350, subHeading, {{0, 2, 0, subHeading.size()}}});
     top = 370;
     for (const WinKey& key : kWin2KeyStateKeys) {
         page.Rows.push_back(WinRow(key, top));

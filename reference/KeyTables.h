@@ -3,13 +3,27 @@
 // labels and bevels from these tables; nothing here knows about windows.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+// One entry of a row as a screen reader reads it: a key, a code, a name or
+// a description, in its column of the page's table.
+struct TReferenceCell {
+    int Column;
+    int Span; // columns it covers: a key with no Ctrl combination, a sub-heading
+    // Where the entry stands in the row's text, in bytes.
+    std::size_t Start;
+    std::size_t Length;
+};
 
 struct TReferenceRow {
     int Left;
     int Top;
     std::string Text;
+    // The row's entries, left to right, covering every column; none for a
+    // heading above the table.
+    std::vector<TReferenceCell> Cells;
 };
 
 struct TSeparatorLine {
@@ -23,6 +37,10 @@ struct TReferencePage {
     std::string Caption;
     std::vector<TReferenceRow> Rows; // top to bottom, headings included
     std::vector<TSeparatorLine> Lines;
+    // What each column of the page's table holds (nothing on screen says).
+    std::vector<std::string> Columns;
+    // The row that heads the table, else -1.
+    int Heading = -1;
 };
 
 // The five pages in tab order: "Ascii Key Codes", "Extended Codes",

@@ -4,6 +4,8 @@
 #include "reference/KeyTables.h"
 #include "reference/Unit2.h"
 
+#include <utility>
+
 TForm4* Form4 = nullptr;
 
 TForm4::TForm4(TControl* Owner) : TForm(Owner) {
@@ -33,6 +35,9 @@ TForm4::TForm4(TControl* Owner) : TForm(Owner) {
         sheet->Font().Assign(Font()); // the tab's caption
         sheet->SetCaption(pages[p].Caption);
         sheet->SetPageControl(PageControl1);
+        // A screen reader reads the page as a table of the rows' entries.
+        TAccessibleTable table;
+        table.Columns = pages[p].Columns;
         for (const TReferenceRow& row : pages[p].Rows) {
             TLabel* label = new TLabel(this);
             label->SetParent(sheet);
@@ -41,7 +46,17 @@ TForm4::TForm4(TControl* Owner) : TForm(Owner) {
             label->Font().SetHeight(11);
             label->SetCaption(row.Text);
             RowLabels[p].push_back(label);
+            if (!row.Cells.empty()) {
+                std::vector<TAccessibleCell>& cells = table.Rows.emplace_back();
+                for (const TReferenceCell& cell : row.Cells) {
+                    cells.push_back({cell.Column, cell.Span, label, cell.Start, cell.Length});
+                }
+            }
         }
+        if (pages[p].Heading >= 0) {
+            table.Caption = RowLabels[p][static_cast<std::size_t>(pages[p].Heading)];
+        }
+        sheet->SetAccessibleTable(std::move(table));
         for (const TSeparatorLine& line : pages[p].Lines) {
             TBevel* bevel = new TBevel(this);
             bevel->SetParent(sheet);

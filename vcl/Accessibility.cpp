@@ -4,6 +4,7 @@
 
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
+#include "vcl/TextLines.h"
 
 #include <algorithm>
 #include <deque>
@@ -50,6 +51,55 @@ bool TakesRequest(const TControl& control) {
 
 } // namespace
 
+std::string TAccessibleCell::Text() const {
+    if (!Label) {
+        return {};
+    }
+    const std::string& caption = Label->Caption();
+    return caption.substr(std::min(Start, caption.size()), Length);
+}
+
+const TAccessibleCell* TAccessibleTable::Cell(int row, int column) const {
+    if (row < 0 || row >= RowCount()) {
+        return nullptr;
+    }
+    for (const TAccessibleCell& cell : Rows[static_cast<std::size_t>(row)]) {
+        if (column >= cell.Column && column < cell.Column + cell.Span) {
+            return &cell;
+        }
+    }
+    return nullptr;
+}
+
+int TAccessibleTable::CellCount() const {
+    int count = 0;
+    for (const auto& row : Rows) {
+        count += static_cast<int>(row.size());
+    }
+    return count;
+}
+
+int TAccessibleTable::CellIndex(int row, int column) const {
+    const TAccessibleCell* wanted = Cell(row, column);
+    if (!wanted) {
+        return -1;
+    }
+    int index = 0;
+    for (int r = 0; r < row; ++r) {
+        index += static_cast<int>(Rows[static_cast<std::size_t>(r)].size());
+    }
+    return index + static_cast<int>(wanted - Rows[static_cast<std::size_t>(row)].data());
+}
+
+bool TAccessibleTable::ShowsRow(const TControl& control) const {
+    for (const auto& row : Rows) {
+        if (!row.empty() && row.front().Label == &control) {
+            return true;
+        }
+    }
+    return false;
+}
+
 namespace Accessibility {
 
 void SetEvents(TAccessibilityEvents* events) {
@@ -93,6 +143,22 @@ unsigned States(const TControl& control) {
     return states;
 }
 
+TRect CellRect(const TAccessibleCell& cell) {
+    TRect rect;
+    if (!cell.Label) {
+        return rect;
+    }
+    const TControl& label = *cell.Label;
+    std::string caption = label.Caption();
+    std::size_t start = std::min(cell.Start, caption.size());
+    TPoint origin = label.ClientOrigin();
+    rect.Left = origin.X + TextExtent(label.Font(), caption.substr(0, start)).X;
+    rect.Top = origin.Y;
+    rect.Right = rect.Left + TextExtent(label.Font(), cell.Text()).X;
+    rect.Bottom = origin.Y + label.Height();
+    return rect;
+}
+
 std::string NameOfCaption(const std::string& caption) {
     std::size_t first = caption.find_first_not_of(' ');
     if (first == std::string::npos) {
@@ -101,14 +167,22 @@ std::string NameOfCaption(const std::string& caption) {
     return caption.substr(first, caption.find_last_not_of(' ') - first + 1);
 }
 
-void RequestAction(TControl& control) {
+bool RequestAction(TControl& control) {
+    if (!TakesRequest(control)) {
+        return false;
+    }
     requests.push_back({&control, false});
     Native::Wake();
+    return true;
 }
 
-void RequestFocus(TControl& control) {
+bool RequestFocus(TControl& control) {
+    if (!control.TabStop() || !TakesRequest(control)) {
+        return false;
+    }
     requests.push_back({&control, true});
     Native::Wake();
+    return true;
 }
 
 void RunRequests() {
