@@ -10,7 +10,7 @@ WINDOWS_BUILD ?= build-windows
 PREFIX ?= $(HOME)/.local
 
 .PHONY: all deps configure build run test bench verify clean windows test-windows package \
-	install package-test pictures
+	package-windows install package-test pictures
 
 all: build
 
@@ -54,11 +54,16 @@ test-windows: windows
 	@cd $(WINDOWS_BUILD)-e2e && ctest --output-on-failure -j$(JOBS) -R '^Wine\.'
 
 
-# The Linux and Windows archives and the Debian package, in build-package/.
+# The Debian package (dpkg-buildpackage from debian/) and the Linux archive,
+# in build-package/.
 package: deps
-	@tools/install-deps.sh --windows
 	@tools/install-deps.sh --package
-	@JOBS=$(JOBS) NUMORA_WINDOWS_BUILD=$(WINDOWS_BUILD) tools/package.sh build-package
+	@JOBS=$(JOBS) tools/package.sh build-package
+
+# The Windows archive, in build-package/.
+package-windows:
+	@tools/install-deps.sh --windows
+	@JOBS=$(JOBS) NUMORA_WINDOWS_BUILD=$(WINDOWS_BUILD) tools/package.sh --windows build-package
 
 # The program folder, the menu entry and the icons, under PREFIX.
 install: build
@@ -66,8 +71,7 @@ install: build
 
 # Unpacks the Linux archive, starts it from its desktop entry, writes a copy;
 # checks the Debian package, installs it with apt, starts it, removes it.
-package-test: deps
-	@tools/install-deps.sh --package
+package-test: package
 	@tests/package/package-test.sh build-package
 
 # The README's pictures, docs/pictures/, from the UI tests' screenshots on

@@ -35,7 +35,7 @@ while(atspi_tests)
   endif()
   # No byte code written into the source tree.
   set_tests_properties(Accessibility.${name} PROPERTIES TIMEOUT ${timeout} SKIP_RETURN_CODE 77
-                       ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+                       LABELS atspi ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 endwhile()
 if(EXISTS ${NUMORA_ATSPI_PYTHON})
   add_test(NAME Accessibility.ErrorBox

@@ -26,3 +26,13 @@ add_executable(bench_wine_window EXCLUDE_FROM_ALL tools/bench/WineWindowBench.cp
 target_include_directories(bench_wine_window PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(bench_wine_window PRIVATE NUMORA_WINE_TOOLS="${CMAKE_SOURCE_DIR}/tools/wine")
 target_link_libraries(bench_wine_window PRIVATE X11::X11)
+
+# Key to repaint with the Binary box full, on X and under Wine: the measure
+# of the bound on text from outside for a box without a limit.
+if(X11_Xdamage_FOUND AND X11_Xtst_FOUND)
+  add_executable(bench_full_box EXCLUDE_FROM_ALL tools/bench/FullBoxBench.cpp tests/support/Xvfb.cpp
+    vcl/OutsideText.cpp vcl/CharCase.cpp)
+  target_include_directories(bench_full_box PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(bench_full_box PRIVATE NUMORA_WINE_TOOLS="${CMAKE_SOURCE_DIR}/tools/wine")
+  target_link_libraries(bench_full_box PRIVATE X11::X11 X11::Xtst X11::Xdamage)
+endif()

@@ -1,8 +1,9 @@
-# Desktop integration and the Linux packages: icon pictures for the hicolor
+# Desktop integration and the Linux archive: icon pictures for the hicolor
 # theme, install rules (program folder, launcher, desktop entry, icons,
-# manual page, software-centre data), the
-# numora-<version>-linux-x86_64.tar.gz target `package_linux` and the
-# numora_<version>_amd64.deb target `package_deb`.
+# manual page, software-centre data) and the
+# numora-<version>-linux-x86_64.tar.gz target `package_linux`. The Debian
+# package is built from debian/ by dpkg-buildpackage, through these install
+# rules.
 # Included for the native Linux build only, once Numora.exe exists.
 
 # NUMORA_CONVERT (ImageMagick's convert) is found by CMakeLists.txt.
@@ -72,22 +73,23 @@ install(DIRECTORY ${NUMORA_ICON_DIR} DESTINATION share/icons)
 # the other is the copyright file's text once more.
 find_program(NUMORA_GZIP gzip REQUIRED)
 set(NUMORA_GZIPPED)
-foreach(source debian/changelog numora.1)
+foreach(source debian/changelog packaging/numora.1)
   get_filename_component(name ${source} NAME)
   set(gz ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
   add_custom_command(OUTPUT ${gz}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-    COMMAND ${NUMORA_GZIP} -9n -c ${CMAKE_SOURCE_DIR}/packaging/${source} > ${gz}
-    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${source})
+    COMMAND ${NUMORA_GZIP} -9n -c ${CMAKE_SOURCE_DIR}/${source} > ${gz}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${source})
   list(APPEND NUMORA_GZIPPED ${gz})
 endforeach()
 add_custom_target(numora_package_docs ALL DEPENDS ${NUMORA_GZIPPED})
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/debian/copyright
+install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright
         ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION share/doc/numora)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/numora.1.gz DESTINATION share/man/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/example.numora.Numora.metainfo.xml
         DESTINATION share/metainfo)
-# The entry's Exec names the launcher by its absolute path, which is known
+# Under /usr and /usr/local the entry's Exec is the command on everyone's
+# PATH; elsewhere it names the launcher by its absolute path, which is known
 # only when installing (cmake --install --prefix may change it).
 install(CODE "set(NUMORA_DESKTOP_ENTRY \"${CMAKE_SOURCE_DIR}/packaging/numora.desktop\")")
 install(CODE [[
@@ -99,7 +101,9 @@ install(CODE [[
   # backslash, and % is written %%. A plain one stays plain, as lintian and
   # the menus read it best.
   set(exec "${CMAKE_INSTALL_PREFIX}/lib/numora/numora")
-  if(exec MATCHES "[^-A-Za-z0-9_./+,:@=]")
+  if(CMAKE_INSTALL_PREFIX MATCHES "^/usr(/local)?/?$")
+    set(exec numora)
+  elseif(exec MATCHES "[^-A-Za-z0-9_./+,:@=]")
     string(REPLACE "\\" "\\\\\\\\" exec "${exec}")
     string(REPLACE "\"" "\\\\\"" exec "${exec}")
     string(REPLACE "`" "\\\\`" exec "${exec}")
@@ -141,58 +145,3 @@ add_custom_target(package_linux
   COMMAND ${CMAKE_COMMAND} -E echo "Linux archive: ${NUMORA_LINUX_ARCHIVE}"
   VERBATIM)
 add_dependencies(package_linux Numora.exe numora_icons)
-
-# The Debian package numora_<version>_amd64.deb, made by CPack from the
-# install rules above under /usr: target `package_deb`. dpkg-shlibdeps
-# finds the libraries the program links; named here are only what the
-# program asks for by name and no linker knows of: the fonts, and the
-# libraries its screen-reader support loads once an assistive technology
-# asks for it.
-find_program(NUMORA_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(NUMORA_DPKG_SHLIBDEPS)
-  set(CPACK_GENERATOR DEB)
-  set(CPACK_PACKAGE_NAME numora)
-  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-  set(CPACK_PACKAGE_VENDOR "Numora Software")
-  set(CPACK_PACKAGE_CONTACT "Numora Software <numora@numora.example>")
-  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert a number between decimal, hex and binary")
-  set(CPACK_PACKAGE_DESCRIPTION [[
-Numora converts one unsigned 32-bit number between decimal, hexadecimal and
-binary: type it into any of three boxes, press Enter, and all three show it.
-It also shows reference tables of keyboard codes (ASCII, PC extended keys,
-scan codes, Windows virtual keys), and makes its five display settings
-permanent by writing a personalised copy of itself.]])
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-  set(CPACK_INSTALL_PREFIX /usr)
-  # The desktop entry's Exec is written by an install script that needs the
-  # final prefix, /usr, not CPack's staging folder.
-  set(CPACK_SET_DESTDIR ON)
-  set(CPACK_STRIP_FILES ON)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.numora.example/)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-      "fonts-liberation, libatk1.0-0 (>= 2.46), libatk-bridge2.0-0 (>= 2.46), libdbus-1-3")
-  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-  set(CPACK_OUTPUT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackDebConfig.cmake)
-  # CPack would build everything (the tests too) before installing; the
-  # package target depends on what it installs instead.
-  set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
-  set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/deb)
-  include(CPack)
-  set(NUMORA_DEB ${CMAKE_BINARY_DIR}/numora_${PROJECT_VERSION}_amd64.deb)
-  add_custom_target(package_deb
-    COMMAND ${CMAKE_COMMAND} -E rm -f ${NUMORA_DEB}
-    # The release date: the same package from build to build.
-    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1080777600
-            ${CMAKE_CPACK_COMMAND} --config ${CPACK_OUTPUT_CONFIG_FILE} -C $<CONFIG>
-    COMMAND ${CMAKE_COMMAND} -E copy ${CPACK_PACKAGE_DIRECTORY}/numora_${PROJECT_VERSION}_amd64.deb
-            ${NUMORA_DEB}
-    COMMAND ${CMAKE_COMMAND} -E echo "Debian package: ${NUMORA_DEB}"
-    VERBATIM)
-  add_dependencies(package_deb Numora.exe numora_icons numora_package_docs)
-else()
-  message(STATUS "dpkg-shlibdeps not found (dpkg-dev): no Debian package")
-endif()

@@ -5,35 +5,58 @@ endif()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# The test sources of one folder; a folder with none is a mistake, never a
+# test program quietly left out.
+function(numora_test_sources var folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT sources)
+    message(FATAL_ERROR "${folder}/ holds no test sources")
+  endif()
+  set(${var} ${sources} PARENT_SCOPE)
+endfunction()
+
+# The ctest labels of a test program's cases: its layer, and on the Windows
+# build "windows" too, so that `ctest -L ui` picks one layer on either.
+function(numora_test_labels var layer)
+  if(CMAKE_CROSSCOMPILING)
+    set(${var} "${layer};windows" PARENT_SCOPE)
+  else()
+    set(${var} "${layer}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Production code stands apart from the tests: nothing under the program's
+# and the library's folders includes a file of tests/.
+add_test(NAME Layers.ProductionIncludesNoTestCode
+         COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake)
+numora_test_labels(labels unit)
+set_tests_properties(Layers.ProductionIncludesNoTestCode PROPERTIES LABELS "${labels}")
+
 # Pure tests: no display needed.
-file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
+numora_test_sources(UNIT_TEST_SOURCES tests/unit)
 # The converter state and the program's copy step are the program's, not
 # the core's; the tests of the copy writer and the error box's text need them.
 add_executable(numora_unit_tests ${UNIT_TEST_SOURCES}
   ${CMAKE_SOURCE_DIR}/app/ConverterState.cpp
   ${CMAKE_SOURCE_DIR}/settings/PersonalisedCopy.cpp
-  ${CMAKE_SOURCE_DIR}/vcl/ExceptionBoxText.cpp
-  ${CMAKE_SOURCE_DIR}/vcl/TextWrap.cpp
-  ${CMAKE_SOURCE_DIR}/vcl/EditMenu.cpp
-  ${CMAKE_SOURCE_DIR}/vcl/SingleLine.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/PngWriter.cpp)
-target_link_libraries(numora_unit_tests PRIVATE numora_core GTest::gtest GTest::gtest_main)
+target_link_libraries(numora_unit_tests PRIVATE numora_core vcl_rules GTest::gtest GTest::gtest_main)
 if(WIN32)
   # The running-program cases start a program through the Win32 side.
-  target_sources(numora_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/vcl/win32/testing/RunningProgram.cpp)
+  target_sources(numora_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/driver/win32/RunningProgram.cpp)
 endif()
 if(TARGET Numora.exe)
   add_dependencies(numora_unit_tests Numora.exe)
   target_compile_definitions(numora_unit_tests PRIVATE NUMORA_EXE_PATH="$<TARGET_FILE:Numora.exe>")
 endif()
 if(CMAKE_CROSSCOMPILING)
-  numora_windows_test(numora_unit_tests)
+  numora_windows_test(numora_unit_tests LABEL unit)
 else()
-  gtest_discover_tests(numora_unit_tests DISCOVERY_TIMEOUT 30)
+  gtest_discover_tests(numora_unit_tests DISCOVERY_TIMEOUT 30 PROPERTIES LABELS unit)
 endif()
 
 include(${CMAKE_SOURCE_DIR}/cmake/RuleTests.cmake)
-include(${CMAKE_SOURCE_DIR}/cmake/UiTests.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/cmake/UiTests.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/AccessibilityTests.cmake)
 
 if(NUMORA_FUZZ)

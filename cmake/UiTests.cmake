@@ -13,13 +13,13 @@ target_link_libraries(numora_test_display PUBLIC GTest::gtest ${X11_LIBRARIES})
 # The test driver of the backend: real X input through XTest, an input
 # marker, work run on the GUI thread. Linked into the tests only.
 add_library(numora_test_driver STATIC
-  vcl/fltk/testing/ErrorBoxView.cpp
-  vcl/fltk/testing/FormWindows.cpp
-  vcl/fltk/testing/InputMarker.cpp
-  vcl/fltk/testing/Screenshot.cpp
-  vcl/fltk/testing/XInput.cpp
-  vcl/fltk/testing/XTestDriver.cpp
-  vcl/fltk/testing/XWindows.cpp
+  tests/driver/fltk/ErrorBoxView.cpp
+  tests/driver/fltk/FormWindows.cpp
+  tests/driver/fltk/InputMarker.cpp
+  tests/driver/fltk/Screenshot.cpp
+  tests/driver/fltk/XInput.cpp
+  tests/driver/fltk/XTestDriver.cpp
+  tests/driver/fltk/XWindows.cpp
   tests/driver/GuiWork.cpp
   tests/support/PngWriter.cpp)
 target_include_directories(numora_test_driver PRIVATE ${CMAKE_SOURCE_DIR})
@@ -27,12 +27,12 @@ target_include_directories(numora_test_driver SYSTEM PRIVATE ${FLTK_INCLUDE_DIR}
 target_link_libraries(numora_test_driver PUBLIC vcl PRIVATE ${FLTK_BASE_LIBRARY} ${XTST_LIBRARY}
                       ${X11_LIBRARIES})
 
-file(GLOB UI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/ui/*.cpp)
+numora_test_sources(UI_TEST_SOURCES tests/ui)
 add_executable(numora_ui_tests ${UI_TEST_SOURCES})
 target_link_libraries(numora_ui_tests PRIVATE numora_program numora_test_driver
                       numora_test_display pthread)
 gtest_discover_tests(numora_ui_tests DISCOVERY_TIMEOUT 30
-                     PROPERTIES TIMEOUT 120
+                     PROPERTIES TIMEOUT 120 LABELS ui
                      ENVIRONMENT NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots)
 
 # Scaling at 144 and 192 pixels per inch (the desktop's Xft.dpi); the plain
@@ -40,7 +40,7 @@ gtest_discover_tests(numora_ui_tests DISCOVERY_TIMEOUT 30
 foreach(dpi 144 192)
   gtest_discover_tests(numora_ui_tests DISCOVERY_TIMEOUT 30 TEST_PREFIX "Dpi${dpi}."
                        TEST_FILTER "Scaling.*"
-                       PROPERTIES TIMEOUT 120
+                       PROPERTIES TIMEOUT 120 LABELS ui
                        ENVIRONMENT "NUMORA_SCREEN_DPI=${dpi};NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")
 endforeach()
 
@@ -50,34 +50,32 @@ endforeach()
 # positions under a frame are the window-manager tests' own.
 find_program(OPENBOX openbox)
 if(OPENBOX)
-  file(GLOB WM_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wm/*.cpp)
+  numora_test_sources(WM_TEST_SOURCES tests/wm)
   add_executable(numora_wm_tests ${WM_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/ui/GuiHarness.cpp)
   target_link_libraries(numora_wm_tests PRIVATE numora_program numora_test_driver
                         numora_test_display ${X11_LIBRARIES} pthread)
   gtest_discover_tests(numora_wm_tests DISCOVERY_TIMEOUT 30 TEST_PREFIX "Openbox."
-                       PROPERTIES TIMEOUT 120
+                       PROPERTIES TIMEOUT 120 LABELS wm
                        ENVIRONMENT "NUMORA_WINDOW_MANAGER=openbox;NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")
   gtest_discover_tests(numora_ui_tests DISCOVERY_TIMEOUT 30 TEST_PREFIX "Openbox."
-                       TEST_FILTER "AboutDialog.Done*:AboutDialog.Escape*:AboutDialog.ClosingTheKeys*:AboutDialog.OpensCentred*:KeysDialog.KeysAndTabs*:MainWindow.ClosingTheWindow*:OptionsDialog.FirstOpening*:EditMenu.*"
-                       PROPERTIES TIMEOUT 120
+                       TEST_FILTER "MainWindow.StartsWithPlaceholders*:AboutDialog.Done*:AboutDialog.Escape*:AboutDialog.ClosingTheKeys*:AboutDialog.OpensCentred*:KeysDialog.KeysAndTabs*:MainWindow.ClosingTheWindow*:OptionsDialog.FirstOpening*:EditMenu.*"
+                       PROPERTIES TIMEOUT 120 LABELS wm
                        ENVIRONMENT "NUMORA_WINDOW_MANAGER=openbox;NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots/openbox")
 else()
   message(WARNING "openbox not found: the window-manager tests are not built")
 endif()
 
-file(GLOB E2E_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
-if(E2E_TEST_SOURCES)
-  add_executable(numora_e2e_tests ${E2E_TEST_SOURCES})
-  target_include_directories(numora_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(numora_e2e_tests PRIVATE numora_core numora_test_display ${X11_LIBRARIES})
-  target_compile_definitions(numora_e2e_tests PRIVATE NUMORA_EXE_PATH="$<TARGET_FILE:Numora.exe>")
-  add_dependencies(numora_e2e_tests Numora.exe)
-  gtest_discover_tests(numora_e2e_tests DISCOVERY_TIMEOUT 30
-                       PROPERTIES TIMEOUT 180
-                       ENVIRONMENT NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots)
-  if(NUMORA_WINDOWS_EXE)
-    include(${CMAKE_SOURCE_DIR}/cmake/WindowsE2eTests.cmake)
-  endif()
+numora_test_sources(E2E_TEST_SOURCES tests/e2e)
+add_executable(numora_e2e_tests ${E2E_TEST_SOURCES})
+target_include_directories(numora_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(numora_e2e_tests PRIVATE numora_core numora_test_display ${X11_LIBRARIES})
+target_compile_definitions(numora_e2e_tests PRIVATE NUMORA_EXE_PATH="$<TARGET_FILE:Numora.exe>")
+add_dependencies(numora_e2e_tests Numora.exe)
+gtest_discover_tests(numora_e2e_tests DISCOVERY_TIMEOUT 30
+                     PROPERTIES TIMEOUT 180 LABELS e2e
+                     ENVIRONMENT NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots)
+if(NUMORA_WINDOWS_EXE)
+  include(${CMAKE_SOURCE_DIR}/cmake/WindowsE2eTests.cmake)
 endif()
 
 # Pastes from and copies to other X clients: owners and readers of the
@@ -90,5 +88,5 @@ add_executable(numora_clipboard_tests ${CMAKE_SOURCE_DIR}/tests/xclip/ClipboardT
 target_link_libraries(numora_clipboard_tests PRIVATE numora_program numora_test_driver
                       numora_test_display numora_clipboard_owner pthread)
 gtest_discover_tests(numora_clipboard_tests DISCOVERY_TIMEOUT 30
-                     PROPERTIES TIMEOUT 120
+                     PROPERTIES TIMEOUT 120 LABELS clipboard
                      ENVIRONMENT NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots)

@@ -1,7 +1,6 @@
-# The class library on the Win32 API and the common controls: every rule in
-# vcl/*.cpp, the translation to windows in vcl/win32/, one file a control
-# kind or a concern.
-add_library(vcl STATIC ${VCL_SOURCES}
+# The class library's backend on the Win32 API and the common controls: the
+# translation to windows in vcl/win32/, one file a control kind or a concern.
+add_library(vcl_win32 STATIC
   vcl/win32/Accessibility.cpp
   vcl/win32/ApplicationWindow.cpp
   vcl/win32/Bevel.cpp
@@ -30,6 +29,6 @@ add_library(vcl STATIC ${VCL_SOURCES}
 # Only the wide Win32 calls: text is UTF-8 in the library, UTF-16 below.
 # Public, so the program and the test driver that include <windows.h> on
 # top of the library see the same.
-target_compile_definitions(vcl PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+target_compile_definitions(vcl_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
                            _WIN32_WINNT=0x0601)
-target_link_libraries(vcl PRIVATE comctl32 gdi32 user32)
+target_link_libraries(vcl_win32 PRIVATE comctl32 gdi32 user32)

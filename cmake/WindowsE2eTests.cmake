@@ -15,5 +15,5 @@ target_compile_definitions(numora_e2e_wine_tests PRIVATE
   NUMORA_WINE_TEMPLATE="${NUMORA_E2E_WINE_TEMPLATE}")
 gtest_discover_tests(numora_e2e_wine_tests DISCOVERY_TIMEOUT 30
                      TEST_PREFIX "Wine."
-                     PROPERTIES TIMEOUT 240
+                     PROPERTIES TIMEOUT 240 LABELS "e2e;windows"
                      ENVIRONMENT NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots-wine)

@@ -3,23 +3,19 @@
 # The harness runs one program per process, so every test case is a ctest
 # entry and a process of its own under Wine (about a second each for the
 # prefix copy, the Xvfb and the wineserver); ctest -j2 runs two at a time.
-if(NOT EXISTS ${CMAKE_SOURCE_DIR}/vcl/win32/testing/Win32TestDriver.cpp)
-  message(STATUS "No Win32 test driver yet: the UI tests are not built for Windows")
-  return()
-endif()
 add_library(numora_test_driver STATIC
-  vcl/win32/testing/ClipboardOwner.cpp
-  vcl/win32/testing/Input.cpp
-  vcl/win32/testing/InputMarker.cpp
-  vcl/win32/testing/ProgramWindows.cpp
-  vcl/win32/testing/ScreenGrab.cpp
-  vcl/win32/testing/Win32TestDriver.cpp
+  tests/driver/win32/ClipboardOwner.cpp
+  tests/driver/win32/Input.cpp
+  tests/driver/win32/InputMarker.cpp
+  tests/driver/win32/ProgramWindows.cpp
+  tests/driver/win32/ScreenGrab.cpp
+  tests/driver/win32/Win32TestDriver.cpp
   tests/driver/GuiWork.cpp
   tests/support/PngWriter.cpp)
 target_include_directories(numora_test_driver PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(numora_test_driver PUBLIC vcl PRIVATE user32 gdi32)
 
-file(GLOB UI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/ui/*.cpp)
+numora_test_sources(UI_TEST_SOURCES tests/ui)
 add_executable(numora_ui_tests ${UI_TEST_SOURCES})
 # The same resources as the program: the manifest gives the tests the
 # controls the program has.
@@ -35,6 +31,6 @@ set(NUMORA_WINE_SCREENSHOT_DIR Z:${CMAKE_BINARY_DIR}/screenshots)
 gtest_discover_tests(numora_ui_tests
                      EXTRA_ARGS --gtest_color=no
                      DISCOVERY_TIMEOUT 60
-                     PROPERTIES TIMEOUT 120
+                     PROPERTIES TIMEOUT 120 LABELS "ui;windows"
                      ENVIRONMENT NUMORA_SCREENSHOT_DIR=${NUMORA_WINE_SCREENSHOT_DIR})
 

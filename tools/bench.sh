@@ -10,7 +10,8 @@ type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 if [ "$type" != Release ]; then
   echo "warning: $build is a '$type' build; the figures are not Release figures" >&2
 fi
-cmake --build "$build" --target Numora.exe bench_bare_window bench_window bench_conversion -j2
+cmake --build "$build" --target Numora.exe bench_bare_window bench_window bench_conversion \
+  bench_full_box -j2
 
 exe="$build/Numora.exe"
 out="$build/bench.txt"
@@ -40,6 +41,8 @@ report echo "Numora benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores,
   "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 report echo
 report "$build/bench_window" "$exe" "$build/bench_bare_window" "$runs"
+report echo
+report "$build/bench_full_box" "$exe"
 windows=${NUMORA_WINDOWS_BUILD:-build-windows}
 if [ -f "$windows/Numora.exe" ] && [ -f "$windows/main_window.exe" ] &&
    [ -f "$windows/bare_window.exe" ]; then
@@ -48,6 +51,8 @@ if [ -f "$windows/Numora.exe" ] && [ -f "$windows/main_window.exe" ] &&
   report "$build/bench_wine_window" "$windows/Numora.exe" "$windows/main_window.exe" \
     "$windows/bare_window.exe" "$runs"
   report settings_block "$windows/Numora.exe"
+  report echo
+  report "$build/bench_full_box" --wine "$windows/Numora.exe"
 elif [ -f "$windows/Numora.exe" ]; then
   report echo
   report echo "No Wine start-up figures: $windows lacks main_window.exe or bare_window.exe" \

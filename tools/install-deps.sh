@@ -27,9 +27,12 @@ if [ "${1:-}" = --windows ]; then
     fonts-liberation googletest xvfb xdotool xclip imagemagick)
 fi
 if [ "${1:-}" = --package ]; then
-  # dpkg-shlibdeps finds the package's dependencies; lintian and appstreamcli
-  # check it; apt-get installs it in the test.
-  packages=(dpkg-dev lintian appstream apt desktop-file-utils python3-gi xvfb xdotool imagemagick)
+  # dpkg-buildpackage and debhelper build the Debian package from debian/
+  # (its Build-Depends are the build's own packages above); lintian and
+  # appstreamcli check it; apt-get installs it in the test; gio and man
+  # start its entry and read its page.
+  packages=(build-essential dpkg-dev debhelper lintian appstream apt desktop-file-utils python3-gi
+    libglib2.0-bin man-db xvfb xdotool imagemagick librsvg2-bin)
 fi
 
 missing=()

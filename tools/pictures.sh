@@ -4,9 +4,9 @@
 # window out of its screen and writes small palette PNGs into docs/pictures/.
 #   tools/pictures.sh LINUX_BUILD WINDOWS_BUILD [OUT]
 # Both builds must be there (make build, make windows). Linux shows the four
-# windows; the dialogs come from the openbox pass, so they have their frames
-# (the main window's picture comes from the run without a window manager;
-# only the screenshots that pass took run there, whichever folder it uses).
+# windows, from the openbox pass, so they have their frames. The software
+# centres' screenshots (docs/pictures/store/) are made from these by
+# tools/store-pictures.sh.
 # Windows shows the main window and the Options dialog, Wine's frames drawn
 # by Wine itself.
 set -euo pipefail
@@ -30,7 +30,7 @@ keys=KeysDialog.KeysAndTabsSwitchPagesAndTheDialogReopensOnTheLastOne
 mkdir -p "$out"
 since=$(mktemp "$out/.since.XXXXXX")
 trap 'rm -f "$since"' EXIT
-(cd "$linux" && ctest -j"$jobs" --output-on-failure -R "^($main|Openbox\.$about|Openbox\.$options|Openbox\.$keys)\$")
+(cd "$linux" && ctest -j"$jobs" --output-on-failure -R "^Openbox\.($main|$about|$options|$keys)\$")
 (cd "$windows" && ctest -j"$jobs" --output-on-failure -R "^($main|$options)\$")
 
 # source screenshots (the first one taken now counts), picture name
@@ -61,10 +61,11 @@ while read -r sources name; do
   mv "$out/$name.png.new" "$out/$name.png"
   printf '%-36s %9s %7d bytes\n' "$out/$name.png" "$size" "$(stat -c %s "$out/$name.png")"
 done <<EOF
-$linux/screenshots/main-window.png linux-main-window
+$linux/screenshots/openbox/main-window.png|$linux/screenshots/main-window.png linux-main-window
 $linux/screenshots/openbox/about-dialog.png|$linux/screenshots/about-dialog.png linux-about
 $linux/screenshots/openbox/options-dialog.png|$linux/screenshots/options-dialog.png linux-options
 $linux/screenshots/openbox/keys-ascii.png|$linux/screenshots/keys-ascii.png linux-keys
 $windows/screenshots/main-window.png windows-main-window
 $windows/screenshots/options-dialog.png windows-options
 EOF
+tools/store-pictures.sh "$out"

@@ -216,8 +216,9 @@ class TNativeEdit : public TNativeFocusable {
     virtual void DeleteSelection() = 0;
     virtual void Paste() = 0;
     virtual bool ClipboardHasText() const = 0;
-    // Replaces the selection with text as a paste does: its first line, in
-    // the box's case, cut to the room the limit leaves, with undo.
+    // Replaces the selection with text as a paste does: what the library's
+    // rule for text from outside (vcl/OutsideText.h) takes of it for the
+    // room the box has, in the box's case, with undo.
     virtual void InsertText(const std::string& text) = 0;
     // The name the system's accessibility gives the box, which has no
     // caption: on Windows a hidden label; on X the adapter reads it from

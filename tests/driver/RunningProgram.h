@@ -1,5 +1,5 @@
 // A program a test starts and ends again, for the cases that need a program
-// file in use. Windows only: its side is in vcl/win32/testing/.
+// file in use. Windows only: its side is in tests/driver/win32/.
 #pragma once
 
 #include <filesystem>

@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
-# Builds the Linux packages from this tree and tries them as a user would:
+# Tries the Linux packages as a user and a packager would:
+# - the launcher answers --help and --version (and refuses what it does not
+#   know) with no display and no program beside it; the manual page reads
+#   without a warning;
 # - the archive, unpacked into an empty folder: starts Numora through its
-#   desktop entry on a private display, clicks through About and Options to
-#   "Create a Personalised Numora" and expects Numora2.exe beside the program;
+#   desktop entry on a private display (as GLib's launcher and a file
+#   manager start it), clicks through About and Options to "Create a
+#   Personalised Numora" and expects Numora2.exe beside the program;
+#   --install puts the entry in the menu, --uninstall takes away all it put
+#   there, folders it made included;
 # - make install into an empty prefix: what the menus and the icon theme need;
-# - the Debian package: lintian (no error or warning), the AppStream data
-#   (appstreamcli, offline), then apt-get install, Numora started from the
-#   installed desktop entry writing Numora2.exe into the user's own folder,
-#   and apt-get remove leaving nothing behind. Installing needs root (or
-#   sudo); it refuses when a numora package is installed already.
+# - the Debian package: lintian on the .changes and the .deb (no error or
+#   warning), the AppStream data (appstreamcli, offline), then apt-get
+#   install, Numora started from the installed desktop entry writing
+#   Numora2.exe into the user's own folder, and apt-get remove leaving
+#   nothing behind. Installing needs root (or sudo); it refuses when a
+#   numora package is installed already.
 #
-#   tests/package/package-test.sh [BUILD]   (default: a fresh temporary build)
+#   tests/package/package-test.sh [BUILD]   the packages make package left
+#                                           in BUILD (default: builds them
+#                                           afresh in a temporary folder)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/numora-package-test.XXXXXX)
@@ -34,10 +43,34 @@ export HOME=$work/home
 unset XDG_DATA_HOME XDG_CONFIG_HOME
 mkdir -p "$HOME"
 
-# The Linux packages only; make package builds the Windows archive too.
-NUMORA_PACKAGE_LINUX_ONLY=1 "$root/tools/package.sh" "$build" >"$work/package.log" 2>&1 ||
-  { cat "$work/package.log"; fail "package build"; }
-archive=$(ls "$build"/numora-*-linux-x86_64.tar.gz)
+if [ -z "${1:-}" ]; then
+  "$root/tools/package.sh" "$build" >"$work/package.log" 2>&1 ||
+    { cat "$work/package.log"; fail "package build"; }
+fi
+archive=$(ls "$build"/numora-*-linux-x86_64.tar.gz) || fail "no Linux archive in $build (make package)"
+
+# 0. The launcher's own options, from the source tree: no program beside it
+# and no display needed.
+launcher=$root/packaging/numora
+out=$(DISPLAY= "$launcher" --version) || fail "numora --version exits $?"
+[ "$out" = "Numora 1.0" ] || fail "numora --version says '$out'"
+out=$(DISPLAY= "$launcher" --help) || fail "numora --help exits $?"
+for form in "numora " "numora --install" "numora --uninstall"; do
+  grep -qF -- "$form" <<<"$out" || fail "numora --help does not show '$form': $out"
+done
+for bad in --bogus -x "--help --version"; do
+  # shellcheck disable=SC2086
+  status=0; DISPLAY= "$launcher" $bad >"$work/stdout" 2>"$work/stderr" || status=$?
+  [ "$status" = 2 ] || fail "numora $bad exits $status, not 2"
+  [ ! -s "$work/stdout" ] || fail "numora $bad writes to standard output"
+  grep -q '^Usage:' "$work/stderr" || fail "numora $bad gives no usage on standard error"
+done
+warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
+  "$root/packaging/numora.1" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "the manual page gives warnings: $warnings"
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES ENVIRONMENT BUGS "SEE ALSO"; do
+  grep -q "^\.SH \"\?$section\"\?\$" "$root/packaging/numora.1" || fail "the manual page has no $section"
+done
 mkdir "$work/unpacked"
 tar xzf "$archive" -C "$work/unpacked"
 top=$(ls "$work/unpacked")
@@ -133,7 +166,17 @@ stop_numora() {    # pid: ends it and waits until its windows are gone
   fail "Numora's windows stayed after it ended"
 }
 
-# 1. The unpacked archive runs in its own folder.
+# 1. The unpacked archive runs in its own folder, whichever way its entry is
+# opened: gio launch gives the entry no path of its own (%k is empty), from
+# the archive's folder or the one above it.
+for from in "$work/unpacked" "$dir"; do
+  (cd "$from" && gio launch "$(realpath --relative-to="$from" "$dir/numora.desktop")") ||
+    fail "gio launch of the archive's entry from $from"
+  read -r pid _ < <(started_numora "gio launch from $from")
+  pids+=("$pid")
+  [ "$(readlink "/proc/$pid/cwd")" = "$dir" ] || fail "working directory $(readlink "/proc/$pid/cwd"), not $dir"
+  stop_numora "$pid"
+done
 launch_entry "$dir/numora.desktop" || fail "launching the archive's entry"
 read -r pid main < <(started_numora "the archive's entry")
 pids+=("$pid")
@@ -144,10 +187,27 @@ personalise "$main" "$dir"
   fail "Numora2.exe and Numora.exe differ in size"
 stop_numora "$pid"
 
+# The archive's --install, then --uninstall: the menu entry and icons in a
+# home that had none of their folders, and nothing of them left after.
+before=$(cd "$HOME" && find . | sort)
+"$dir/numora" --install >"$work/install.out" || fail "numora --install"
+menu=$HOME/.local/share/applications/numora.desktop
+grep -qF "$menu" "$work/install.out" || fail "--install does not say where the entry went: $(cat "$work/install.out")"
+desktop-file-validate "$menu" || fail "desktop-file-validate on the entry --install wrote"
+grep -qxF "Exec=\"$dir/numora\"" "$menu" || fail "--install's Exec: $(grep ^Exec= "$menu")"
+[ -f "$HOME/.local/share/icons/hicolor/48x48/apps/numora.png" ] || fail "--install put no 48px icon"
+"$dir/numora" --uninstall >"$work/uninstall.out" || fail "numora --uninstall"
+grep -qF "removed $menu" "$work/uninstall.out" || fail "--uninstall does not say what it removed: $(cat "$work/uninstall.out")"
+after=$(cd "$HOME" && find . | sort)
+[ "$before" = "$after" ] || fail "--uninstall left: $(diff <(echo "$before") <(echo "$after") | grep '^>')"
+
 # 2. make install into an empty prefix; the space in its name makes the
 # entry's Exec quoted.
 prefix="$work/my prefix"
-cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
+# The build dpkg-buildpackage made, which the package holds.
+objdir=$(ls -d "$build"/source/numora/obj-*/ | head -n 1)
+[ -n "$objdir" ] || fail "no package build folder in $build/source/numora"
+cmake --install "$objdir" --prefix "$prefix" --strip >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
 entry=$prefix/share/applications/numora.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate on the installed entry"
 grep -qxF "Exec=\"$prefix/lib/numora/numora\"" "$entry" || fail "installed Exec: $(grep ^Exec= "$entry")"
@@ -173,12 +233,16 @@ stop_numora "$second"
 rm -rf "$userdir"
 
 # 3. The Debian package.
-deb=$build/numora_1.0_amd64.deb
+deb=$build/numora_1.0-1_amd64.deb
+changes=$build/numora_1.0-1_amd64.changes
 [ -f "$deb" ] || fail "no $deb"
+[ -f "$changes" ] || fail "no $changes"
 # Informational tags are shown, not failed on.
-lintian --fail-on error,warning --info "$deb" >"$work/lintian.log" 2>&1 ||
-  { cat "$work/lintian.log"; fail "lintian reports errors or warnings"; }
-grep -v 'running with root privileges' "$work/lintian.log" || true
+for f in "$changes" "$deb"; do
+  lintian --fail-on error,warning --info "$f" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log"; fail "lintian reports errors or warnings on $(basename "$f")"; }
+  grep -v 'running with root privileges' "$work/lintian.log" || true
+done
 mkdir "$work/deb"
 dpkg-deb -x "$deb" "$work/deb"
 metainfo=$work/deb/usr/share/metainfo/example.numora.Numora.metainfo.xml
@@ -187,7 +251,7 @@ appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
 appstreamcli validate-tree --no-net "$work/deb" || fail "appstreamcli validate-tree"
 desktop-file-validate "$work/deb/usr/share/applications/numora.desktop" ||
   fail "desktop-file-validate on the package's entry"
-grep -qx 'Exec=/usr/lib/numora/numora' "$work/deb/usr/share/applications/numora.desktop" ||
+grep -qx 'Exec=numora' "$work/deb/usr/share/applications/numora.desktop" ||
   fail "package's Exec: $(grep ^Exec= "$work/deb/usr/share/applications/numora.desktop")"
 # The packaged program keeps the rules of the copy it writes of itself,
 # built with Debian's flags as it is: the settings block at 0x50000 or later,
@@ -215,6 +279,8 @@ dpkg-query -W -f='${Status}' numora | grep -q 'install ok installed' || fail "nu
 mapfile -t files < <(dpkg-query -L numora)
 [ "$(readlink -f /usr/bin/numora)" = /usr/lib/numora/numora ] || fail "/usr/bin/numora does not lead to the launcher"
 [ "$(command -v numora)" = /usr/bin/numora ] || fail "numora is not a command"
+[ "$(DISPLAY= numora --version)" = "Numora 1.0" ] || fail "the installed numora --version"
+man -w numora >/dev/null || fail "man numora finds no page"
 [ -f /usr/share/doc/numora/copyright ] || fail "no /usr/share/doc/numora/copyright"
 launch_entry /usr/share/applications/numora.desktop || fail "launching the package's entry"
 read -r third main < <(started_numora "the package's entry")

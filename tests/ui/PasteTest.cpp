@@ -1,6 +1,8 @@
 // Pasting into the three boxes with real input: the box takes the first line
-// of the clipboard's text, as valid UTF-8, cut to its limit, quickly however
-// large the clipboard is; Enter then reads what the box holds.
+// of the clipboard's text, as valid UTF-8, blanks and all, cut to its limit,
+// quickly however large the clipboard is; the box then answers keys at once,
+// and Enter reads what it holds. The Binary box has no limit: it takes as
+// much of a paste as the bound for such boxes lets in.
 //
 // The limit counts what the platform's edit box counts: characters on X,
 // UTF-16 units on Windows (as the classic library's MaxLength does). The
@@ -12,6 +14,7 @@
 #include "app/Unit1.h"
 #include "convert/TextToValue.h"
 #include "text/Utf8.h"
+#include "vcl/OutsideText.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +27,14 @@ namespace {
 struct TBox {
     const char* Name;
     TEdit* TForm1::*Edit;
-    std::size_t Limit; // 0: none
+    std::size_t Limit; // in the system's units
     std::uint32_t (*Read)(std::string_view text);
 };
 
 const TBox kBoxes[] = {
     {"Decimal", &TForm1::Edit1, 10, DecimalTextToValue},
     {"Hex", &TForm1::Edit2, 15, HexTextToValue},
-    {"Binary", &TForm1::Edit3, 0, BinaryTextToValue},
+    {"Binary", &TForm1::Edit3, kUnlimitedBoxRoom, BinaryTextToValue},
 };
 
 // What one character of valid UTF-8 text counts toward a box's limit.
@@ -46,9 +49,6 @@ std::size_t LimitUnits(std::string_view character) {
 
 // The longest start of a one-line valid text within limit.
 std::string CutToLimit(const std::string& text, std::size_t limit) {
-    if (limit == 0) {
-        return text;
-    }
     std::size_t at = 0;
     std::size_t used = 0;
     while (at < text.size()) {
@@ -70,10 +70,19 @@ std::string Describe(const std::string& text) {
     return std::to_string(text.size()) + " bytes starting \"" + text.substr(0, 20) + "\"";
 }
 
+// How soon a box must answer a key after a paste: on X the bound for any
+// peer, on Windows what a user expects of a key.
+#ifdef _WIN32
+const auto kKeyAnswer = std::chrono::milliseconds(100);
+#else
+const auto kKeyAnswer = std::chrono::milliseconds(1000);
+#endif
+
 // Empties the box, pastes text into it with Ctrl+V and checks that it
-// holds expected, valid, within the given time; then Enter reads it.
+// holds expected, valid, within the given time; with keyAfter, that the box
+// then answers Backspace at once. Then Enter reads it.
 void PasteAndCheck(TGuiHarness& gui, const TBox& box, const std::string& pasted,
-                   const std::string& expected, std::chrono::seconds within) {
+                   std::string expected, std::chrono::seconds within, bool keyAfter = false) {
     TEdit* edit = Form1->*box.Edit;
     gui.Gui([edit] { edit->SetText(""); });
     gui.ClickControl(edit);
@@ -89,6 +98,19 @@ void PasteAndCheck(TGuiHarness& gui, const TBox& box, const std::string& pasted,
     EXPECT_TRUE(text == expected) << box.Name << ": pasting " << Describe(pasted) << " gave "
                                   << Describe(text) << ", not " << Describe(expected);
     EXPECT_TRUE(text == ValidUtf8(text)) << box.Name << ": " << Describe(text);
+    if (keyAfter && !expected.empty()) {
+        // Taken and shown: the key's marker comes back once the box has
+        // handled the key and the window has painted.
+        const auto pressed = std::chrono::steady_clock::now();
+        gui.Key("BackSpace");
+        const auto answered = std::chrono::steady_clock::now() - pressed;
+        EXPECT_LT(answered, kKeyAnswer)
+            << box.Name << ": a key after pasting " << Describe(pasted) << " took "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(answered).count() << " ms";
+        expected.pop_back();
+        EXPECT_TRUE(gui.Gui([edit] { return edit->Text(); }) == expected)
+            << box.Name << ": Backspace after pasting " << Describe(pasted);
+    }
     gui.Key("Return");
     EXPECT_EQ(gui.Gui([] { return ConverterState.CurrentValue; }), box.Read(expected))
         << box.Name << ": Enter after pasting " << Describe(pasted);
@@ -107,6 +129,9 @@ TEST(Paste, EveryBoxTakesTheFirstLineAsValidTextWithinItsLimit) {
         {"78\r\n90", "78"},
         {"ab\rcd", "ab"},
         {"\n1", ""},
+        // Blanks are kept as typed ones are, wherever they are.
+        {"  42  \n", "  42  "},
+        {"1 2\t", "1 2\t"},
         // Ten characters in fourteen bytes: the Decimal box takes them all.
         {"Größe 1234", "Größe 1234"},
         // Mathematical digits, above the Basic Multilingual Plane: six
@@ -126,33 +151,16 @@ TEST(Paste, EveryBoxTakesTheFirstLineAsValidTextWithinItsLimit) {
 
 const std::size_t kLargeSizes[] = {std::size_t(1) << 20, std::size_t(16) << 20};
 
-TEST(Paste, LargePastesAreQuickAndFillTheLimit) {
+// The box takes what fits and nothing more is read or laid out, so the
+// paste is quick and the box answers keys at once, Wine's edit control
+// included (its time grows with the square of the line's length).
+TEST(Paste, LargePastesAreQuickFillTheBoxAndLeaveItAnswering) {
     TGuiHarness gui;
     for (const TBox& box : kBoxes) {
-        if (box.Limit == 0) {
-            continue; // its own test, below
-        }
         for (std::size_t size : kLargeSizes) {
             PasteAndCheck(gui, box, std::string(size, '1'), std::string(box.Limit, '1'),
-                          std::chrono::seconds(10));
+                          std::chrono::seconds(10), true);
         }
-    }
-}
-
-// The Binary box has no limit and takes all of a large paste.
-TEST(Paste, TheBinaryBoxTakesAllOfALargePaste) {
-#ifdef _WIN32
-    // Wine's EDIT lays out and draws its whole line on every change and
-    // paint, in time that grows with the square of its length: a plain
-    // Win32 program holding the same box took 8.5 s to take in 64 KiB and
-    // as long again for each repaint. A megabyte there takes many minutes,
-    // however the program hands it over.
-    GTEST_SKIP() << "Wine's edit control is too slow for a long line";
-#endif
-    TGuiHarness gui;
-    for (std::size_t size : kLargeSizes) {
-        const std::string pasted(size, '1');
-        PasteAndCheck(gui, kBoxes[2], pasted, pasted, std::chrono::seconds(10));
     }
 }
 

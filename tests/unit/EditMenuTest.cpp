@@ -26,7 +26,7 @@ struct TMenuCase {
 
 } // namespace
 
-TEST(EditMenu, ItemsInOrderWithTheirSeparators) {
+TEST(EditMenuItems, ItemsInOrderWithTheirSeparators) {
     auto items = EditMenuItems({});
     ASSERT_EQ(items.size(), 6u);
     const char* captions[] = {"&Undo", "Cu&t", "&Copy", "&Paste", "&Delete", "Select &All"};
@@ -41,7 +41,7 @@ TEST(EditMenu, ItemsInOrderWithTheirSeparators) {
     }
 }
 
-TEST(EditMenu, EachItemIsGreyedWhenItCannotAct) {
+TEST(EditMenuItems, EachItemIsGreyedWhenItCannotAct) {
     // CanUndo, HasSelection, HasText, AllSelected, ClipboardHasText.
     const TMenuCase cases[] = {
         {{false, false, false, false, false}, "------"}, // empty box, empty clipboard

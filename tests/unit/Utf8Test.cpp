@@ -1,6 +1,5 @@
-// Reading UTF-8 and what a single-line box takes in of a paste.
+// Reading UTF-8.
 #include "text/Utf8.h"
-#include "vcl/SingleLine.h"
 
 #include <gtest/gtest.h>
 
@@ -67,20 +66,6 @@ TEST(Utf8, Latin1ReadersGetEachCharacterUpToU00FFAndQuestionMarksForTheRest) {
         EXPECT_EQ(Utf8ToLatin1(c.In), c.Out) << c.Name;
     }
     EXPECT_EQ(Latin1ToUtf8(Utf8ToLatin1("caf\xC3\xA9 \xC3\xBF")), "caf\xC3\xA9 \xC3\xBF");
-}
-
-TEST(SingleLine, PasteIsCutAtItsFirstLineBreakAndMadeValid) {
-    const TTextCase cases[] = {
-        {"one line", "ff 00", "ff 00"},
-        {"line feeds", "12\n34\n56", "12"},
-        {"carriage return first", "12\r\n34", "12"},
-        {"break first", "\n34", ""},
-        {"invalid before the break", "1\xFF\n2", "1" + kReplacement},
-        {"empty", "", ""},
-    };
-    for (const TTextCase& c : cases) {
-        EXPECT_EQ(SingleLineText(c.In), c.Out) << c.Name;
-    }
 }
 
 } // namespace

@@ -10,9 +10,11 @@
 
 #include "app/Unit1.h"
 #include "text/Utf8.h"
+#include "vcl/OutsideText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -27,7 +29,8 @@ struct TPasteCase {
     TOwnerAnswer Answer;
     TPasteBy By = TPasteBy::CtrlV;
     // The box's text before, and after the paste in the Decimal (10
-    // characters), Hex (15) and Binary (no limit) box.
+    // characters), Hex (15) and Binary (no limit: the bound on text from
+    // outside) box.
     std::string Before;
     std::string Decimal, Hex, Binary;
     // No paste arrives: the box stays as it was, and a later paste works.
@@ -41,6 +44,7 @@ std::ostream& operator<<(std::ostream& out, const TPasteCase& c) {
 const std::size_t kMiB = 1 << 20;
 const std::string kOnes(kMiB, '1');
 const std::string kZeros(kMiB, '0');
+const std::string kBinaryOnes = kOnes.substr(0, kUnlimitedBoxRoom);
 
 TOwnerAnswer Text(std::string bytes, std::string target = "UTF8_STRING") {
     TOwnerAnswer answer;
@@ -94,12 +98,13 @@ std::vector<TPasteCase> PasteCases() {
         cases.push_back({"NoTargetsList", plain, TPasteBy::CtrlV, "", "77", "77", "77"});
     }
     cases.push_back({"ChunkedWithSize1MiB", Chunked(kOnes, true), TPasteBy::CtrlV, "",
-                     kOnes.substr(0, 10), kOnes.substr(0, 15), kOnes});
+                     kOnes.substr(0, 10), kOnes.substr(0, 15), kBinaryOnes});
     {
         TOwnerAnswer unsized = Chunked(kZeros + "\n111", false);
         unsized.Chunk = 100000;
         cases.push_back({"ChunkedWithoutSizeAndALineBreak", unsized, TPasteBy::CtrlV, "",
-                         kZeros.substr(0, 10), kZeros.substr(0, 15), kZeros});
+                         kZeros.substr(0, 10), kZeros.substr(0, 15),
+                         kZeros.substr(0, kUnlimitedBoxRoom)});
     }
     {
         TOwnerAnswer slow = Text("42");
@@ -108,7 +113,7 @@ std::vector<TPasteCase> PasteCases() {
         TOwnerAnswer slowChunks = Chunked(std::string(300000, '1'), true);
         slowChunks.DelayMs = 30;
         cases.push_back({"SlowChunks", slowChunks, TPasteBy::CtrlV, "", kOnes.substr(0, 10),
-                         kOnes.substr(0, 15), std::string(300000, '1')});
+                         kOnes.substr(0, 15), kBinaryOnes});
     }
     {
         TOwnerAnswer stall = Chunked(kOnes, true);
@@ -120,7 +125,7 @@ std::vector<TPasteCase> PasteCases() {
     }
     cases.push_back({"MenuPaste", Text("3\n4"), TPasteBy::Menu, "", "3", "3", "3"});
     cases.push_back({"MenuPasteChunked", Chunked(kOnes, false), TPasteBy::Menu, "",
-                     kOnes.substr(0, 10), kOnes.substr(0, 15), kOnes});
+                     kOnes.substr(0, 10), kOnes.substr(0, 15), kBinaryOnes});
     {
         TOwnerAnswer primary = Text("65\n1");
         primary.Selection = "PRIMARY";
@@ -129,7 +134,7 @@ std::vector<TPasteCase> PasteCases() {
         TOwnerAnswer primaryChunked = Chunked(kOnes, false);
         primaryChunked.Selection = "PRIMARY";
         cases.push_back({"MiddleButtonPrimaryChunked", primaryChunked, TPasteBy::MiddleButton, "",
-                         kOnes.substr(0, 10), kOnes.substr(0, 15), kOnes});
+                         kOnes.substr(0, 10), kOnes.substr(0, 15), kBinaryOnes});
     }
     return cases;
 }
@@ -212,7 +217,7 @@ TEST_P(ClipboardPaste, IntoEachBox) {
         std::size_t Limit;
     } boxes[] = {{"Decimal", Form1->Edit1, c.Decimal, 10},
                  {"Hex", Form1->Edit2, c.Hex, 15},
-                 {"Binary", Form1->Edit3, c.Binary, std::string::npos}};
+                 {"Binary", Form1->Edit3, c.Binary, kUnlimitedBoxRoom}};
     for (const TBox& box : boxes) {
         SCOPED_TRACE(box.Label);
         Prepare(gui, box.Edit, c.Before);
@@ -242,9 +247,7 @@ TEST_P(ClipboardPaste, IntoEachBox) {
             EXPECT_EQ(Shown(text), Shown(box.Expected));
         }
         EXPECT_EQ(ValidUtf8(text), text) << "not valid UTF-8";
-        if (box.Limit != std::string::npos) {
-            EXPECT_LE(Characters(text), box.Limit);
-        }
+        EXPECT_LE(Characters(text), box.Limit);
         if (c.Fails) {
             // The program gave up that owner and takes the next paste.
             TClipboardOwner next(Text("9"));
@@ -341,7 +344,8 @@ TEST(ClipboardPasteTimes, IntoTheBinaryBox) {
         ASSERT_TRUE(owner.Owns());
         const auto start = TClock::now();
         gui.Key("v", "ctrl");
-        EXPECT_TRUE(gui.WaitUntil([&] { return Form1->Edit3->Text().size() == size; }, 30s));
+        const std::size_t kept = std::min(size, kUnlimitedBoxRoom);
+        EXPECT_TRUE(gui.WaitUntil([&] { return Form1->Edit3->Text().size() == kept; }, 30s));
         const auto pasted = TClock::now();
         gui.Settle();
         const auto answered = TClock::now();

@@ -1,21 +1,23 @@
-// The X selections (the clipboard and the primary selection) for the edit
-// box: asked and served by the backend itself, in transfers of any size,
-// without blocking the event loop and without losing events.
+// The X selections for the edit box: FLTK's side of the X layer's
+// transfers (vcl/x11/Selection.h), where FLTK's own copy of a selection
+// has to be told apart from the program's.
 #pragma once
+
+#include "vcl/x11/Selection.h"
 
 #include <FL/Fl_Window.H>
 
 #include <functional>
 #include <string>
 
-enum class TSelection { Primary, Clipboard };
+// Hands FLTK's X events to the X layer first and lends it FLTK's
+// connection and timers; done once, when the display opens.
+void JoinXLayer();
 
 // Whether the clipboard holds text, asked of its owner as a paste asks;
 // window is the asking widget's window.
 bool ClipboardOffersText(Fl_Window* window);
 
-// Serves text as the selection's owner until another program takes it.
-void OfferSelection(TSelection which, std::string text);
 // Takes the primary selection over from the toolkit when its own copy has
 // just taken it (a drag or double-click selection), so it is served by
 // OfferSelection in any size.

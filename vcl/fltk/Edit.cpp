@@ -1,6 +1,6 @@
 // The edit box on FLTK's input.
 #include "vcl/CharCase.h"
-#include "vcl/SingleLine.h"
+#include "vcl/OutsideText.h"
 #include "vcl/fltk/Clipboard.h"
 #include "vcl/fltk/Colors.h"
 #include "vcl/fltk/Fonts.h"
@@ -13,7 +13,6 @@
 #include <FL/Fl_Window.H>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <memory>
 #include <type_traits>
@@ -44,6 +43,7 @@ class TEditWidget : public Fl_Input {
     // itself, and forgets it when the program writes the text.
     bool CanUndo = false;
     TNativeCase Case = TNativeCase::Normal;
+    int MaxLength = 0;
 
     // Text put in from outside the keyboard, taken as a paste.
     void InsertText(const std::string& text) {
@@ -175,24 +175,24 @@ class TEditWidget : public Fl_Input {
     int PasteText() {
         if (Fl::event_text() && Fl::event_length() > 0) {
             InsertPasted(
-                std::string(Fl::event_text(), static_cast<std::size_t>(Fl::event_length())));
+                std::string_view(Fl::event_text(), static_cast<std::size_t>(Fl::event_length())));
         }
         return 1;
     }
 
-    // Pasted text goes in as one line of valid UTF-8, trimmed at the end as
-    // Fl_Input trims what it pastes into one line, in the box's case;
-    // replace() keeps the limit (it counts characters), the caret and undo.
-    void InsertPasted(std::string pasted) {
-        std::string text = SingleLineText(pasted);
-        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
-            text.pop_back();
+    // Text from outside goes in as the library's rule takes it for the room
+    // the box has; replace() keeps the caret and undo.
+    void InsertPasted(std::string_view pasted) {
+        const std::string text = TextForBox(pasted, Case, RoomForPaste(), TTextUnit::Character);
+        if (!text.empty()) {
+            replace(position(), mark(), text.data(), static_cast<int>(text.size()));
         }
-        if (text.empty()) {
-            return;
-        }
-        text = ApplyCharCase(std::move(text), Case);
-        replace(position(), mark(), text.data(), static_cast<int>(text.size()));
+    }
+
+    // FLTK's input counts its limit in characters.
+    std::size_t RoomForPaste() const {
+        return RoomForOutsideText(MaxLength, TextUnits(value(), TTextUnit::Character),
+                                  TextUnits(SelectedText(), TTextUnit::Character));
     }
 
   public:
@@ -202,7 +202,7 @@ class TEditWidget : public Fl_Input {
         bool requested = RequestSelectionText(which, [this, tracker](std::string text) {
             if (!tracker->deleted()) {
                 NotingChange([&] {
-                    InsertPasted(std::move(text));
+                    InsertPasted(text);
                     return 0;
                 });
             }
@@ -296,6 +296,7 @@ class TFltkEdit : public TFltkKind<TNativeEdit> {
     }
     // maximum_size limits typing and pasting, not value().
     void SetMaxLength(int maxLength) override {
+        Input()->MaxLength = maxLength;
         Input()->maximum_size(maxLength > 0 ? maxLength : INT_MAX);
     }
     void SetCase(TNativeCase mode) override { Input()->Case = mode; }

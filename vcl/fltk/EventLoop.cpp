@@ -1,5 +1,6 @@
 // The event loop: waiting, waking, and every event passing the forms
 // first, for the keys the library takes and the input a form must drop.
+#include "vcl/fltk/Clipboard.h"
 #include "vcl/fltk/FormWindow.h"
 #include "vcl/fltk/Keys.h"
 
@@ -79,6 +80,7 @@ void Initialize(TNativeApplicationEvents&) {
     // goes to its own form.
     Fl::lock(); // lets Fl::awake() end a wait from any thread
     fl_open_display();
+    JoinXLayer();
     Fl::background(212, 208, 200);
     Fl::event_dispatch(DispatchEvent);
     Fl::visible_focus(1);

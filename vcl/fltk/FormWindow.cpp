@@ -8,7 +8,7 @@
 
 #include "vcl/Placement.h"
 #include "vcl/fltk/Application.h"
-#include "vcl/fltk/FrameHints.h"
+#include "vcl/x11/FrameHints.h"
 
 #include <FL/Fl.H>
 #define FL_INTERNALS // Fl_X, for a window class that makes its own X window
@@ -153,11 +153,11 @@ void TFormWindow::MakeXWindow() {
 
     // The form's own frame, after FLTK's, so that it is what the window
     // manager reads.
-    WriteFrameHints(xid, frame_);
-    WriteWindowClass(xid, ApplicationTitle());
+    WriteFrameHints(fl_display, xid, frame_);
+    WriteWindowClass(fl_display, xid, ApplicationTitle());
     if (centre_) {
         centre_ = false;
-        TRect frame = RequestFrameExtents(xid);
+        TRect frame = RequestFrameExtents(fl_display, xid);
         TPoint at = CentredClientPosition(Native::Desktop(), frame, w(), h());
         if (at.X != this->x() || at.Y != this->y()) {
             position(at.X, at.Y);
@@ -178,7 +178,7 @@ void TFormWindow::resize(int x, int y, int width, int height) {
     // A resize by the program renews FLTK's size range, whose hints replace
     // the frame's: put them back.
     if (resized && shown()) {
-        WriteFrameHints(fl_xid(this), frame_);
+        WriteFrameHints(fl_display, fl_xid(this), frame_);
     }
 }
 

@@ -1,8 +1,7 @@
 // The edit box on the system's EDIT class.
 #include "vcl/win32/Win32Widget.h"
 
-#include "vcl/CharCase.h"
-#include "vcl/SingleLine.h"
+#include "vcl/OutsideText.h"
 
 #include <windowsx.h>
 
@@ -12,9 +11,10 @@
 
 namespace {
 
-// The clipboard's text; false when it holds none or another program keeps
-// it open past a short wait, and the box then stays as it was.
-bool ClipboardText(HWND owner, std::wstring& text) {
+// The start of the clipboard's text, at most maxUnits of it; false when it
+// holds none or another program keeps it open past a short wait, and the
+// box then stays as it was.
+bool ClipboardText(HWND owner, std::size_t maxUnits, std::wstring& text) {
     bool opened = false;
     for (int attempt = 0; attempt < 10 && !(opened = OpenClipboard(owner) != 0); ++attempt) {
         Sleep(10);
@@ -25,8 +25,10 @@ bool ClipboardText(HWND owner, std::wstring& text) {
     bool read = false;
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
-            // Up to its terminator, never past its memory.
-            const wchar_t* end = units + GlobalSize(data) / sizeof(wchar_t);
+            // Up to its terminator, never past its memory, and no further
+            // than the box can use.
+            const wchar_t* end =
+                units + std::min<std::size_t>(GlobalSize(data) / sizeof(wchar_t), maxUnits);
             text.assign(units, std::find(units, end, L'\0'));
             GlobalUnlock(data);
             read = true;
@@ -155,7 +157,7 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
     }
     void InsertText(const std::string& text) override {
         if (Realize()) {
-            ReplaceSelectionAsPasted(Widen(text));
+            ReplaceSelectionFromOutside(text);
         }
     }
 
@@ -247,38 +249,27 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
 
     void PasteClipboard() {
         std::wstring pasted;
-        if (Handle && ClipboardText(Handle, pasted)) {
-            ReplaceSelectionAsPasted(std::move(pasted));
+        if (Handle && ClipboardText(Handle, Utf16UnitsThatCanMatter(RoomForPaste()), pasted)) {
+            ReplaceSelectionFromOutside(Narrow(pasted));
         }
     }
 
-    // Pasted text as the library takes it in (one line, valid, in the box's
-    // case), cut to the room the box's limit leaves, in the EDIT's units and
-    // never inside a surrogate pair; replacing the selection keeps undo and
-    // the caret as the EDIT's own paste does.
-    void ReplaceSelectionAsPasted(std::wstring pasted) {
+    // The EDIT counts its limit in UTF-16 units.
+    std::size_t RoomForPaste() const {
         DWORD first = 0;
         DWORD last = 0;
         SendMessageW(Handle, EM_GETSEL, reinterpret_cast<WPARAM>(&first),
                      reinterpret_cast<LPARAM>(&last));
-        // The limit counts UTF-16 units, as the EDIT counts them.
-        const auto limit = static_cast<std::size_t>(SendMessageW(Handle, EM_GETLIMITTEXT, 0, 0));
-        const std::size_t kept = static_cast<std::size_t>(GetWindowTextLengthW(Handle)) -
-                                 static_cast<std::size_t>(last - first);
-        std::size_t room = limit > kept ? limit - kept : 0;
-        // The rule keeps a unit for a unit (a stray surrogate becomes
-        // U+FFFD), so nothing past one unit beyond the room can stay.
-        if (pasted.size() > room + 1) {
-            pasted.resize(room + 1);
-        }
-        std::wstring text = Widen(ApplyCharCase(SingleLineText(Narrow(pasted)), case_));
-        if (text.size() > room) {
-            // Never half of a surrogate pair.
-            if (room > 0 && IS_HIGH_SURROGATE(text[room - 1])) {
-                --room;
-            }
-            text.resize(room);
-        }
+        return RoomForOutsideText(maxLength_, static_cast<std::size_t>(GetWindowTextLengthW(Handle)),
+                                  last - first);
+    }
+
+    // Text from outside goes in as the library's rule takes it for the room
+    // the box has; replacing the selection keeps undo and the caret as the
+    // EDIT's own paste does.
+    void ReplaceSelectionFromOutside(std::string_view incoming) {
+        const std::wstring text =
+            Widen(TextForBox(incoming, case_, RoomForPaste(), TTextUnit::Utf16));
         if (!text.empty()) {
             SendMessageW(Handle, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
         }
