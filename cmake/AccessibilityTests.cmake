@@ -42,5 +42,5 @@ if(EXISTS ${NUMORA_ATSPI_PYTHON})
            COMMAND ${NUMORA_ATSPI_PYTHON} ${CMAKE_SOURCE_DIR}/tests/atspi/error_box_test.py
                    --exe $<TARGET_FILE:numora_failing_help> --out ${CMAKE_BINARY_DIR})
   set_tests_properties(Accessibility.ErrorBox PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77
-                       ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+                       LABELS atspi ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 endif()
