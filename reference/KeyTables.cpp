@@ -46,20 +46,23 @@ struct KeyEntry {
 const std::vector<std::string> kFourEntryColumns = {"Key", "Code", "Key", "Code",
                                                      "Key", "Code", "Key", "Code"};
 
-TReferenceRow FourEntryRow(int left, int top, const std::array<KeyEntry, 4>& entries) {
-    TReferenceRow row{left, top, {}, {}};
+// Adds a row, its entries in columns of their own.
+void AddFourEntryRow(TReferencePage& page, int left, int top,
+                     const std::array<KeyEntry, 4>& entries) {
+    const int row = static_cast<int>(page.Rows.size());
+    std::string text;
+    int column = 0;
     for (const KeyEntry& entry : entries) {
-        if (!row.Text.empty()) {
-            row.Text.append(kEntryGap);
+        if (!text.empty()) {
+            text.append(kEntryGap);
         }
-        int column = static_cast<int>(row.Cells.size());
-        row.Cells.push_back({column, 1, row.Text.size(), entry.Key.size()});
-        row.Text += PadRight(entry.Key, kEntryKeyWidth);
+        page.Cells.push_back({row, column++, 1, text.size(), entry.Key.size()});
+        text += PadRight(entry.Key, kEntryKeyWidth);
         std::string code = std::to_string(entry.Code);
-        row.Text += PadLeft(code, kEntryCodeWidth);
-        row.Cells.push_back({column + 1, 1, row.Text.size() - code.size(), code.size()});
+        text += PadLeft(code, kEntryCodeWidth);
+        page.Cells.push_back({row, column++, 1, text.size() - code.size(), code.size()});
     }
-    return row;
+    page.Rows.push_back({left, top, text});
 }
 
 std::string AsciiKeyText(int code) {
@@ -97,7 +100,7 @@ TReferencePage AsciiPage() {
             int code = r + 32 * column;
             entries[column] = {AsciiKeyText(code), code};
         }
-        page.Rows.push_back(FourEntryRow(5, 5 + kRowStep * r, entries));
+        AddFourEntryRow(page, 5, 5 + kRowStep * r, entries);
     }
     for (int left : {100, 210, 320}) {
         page.Lines.push_back({left, 5, 2, 481});
@@ -120,8 +123,8 @@ constexpr std::array<std::string_view, 88> kScanKeys = {
 };
 
 TReferencePage ScanPage() {
-    TReferencePage page{"Scan Codes", {}, {}, kFourEntryColumns, 0};
-    page.Rows.push_back({5, 5, "Scan codes returned by the keyboard hardware", {}});
+    TReferencePage page{"Scan Codes", {}, {}, kFourEntryColumns, {}, 0};
+    page.Rows.push_back({5, 5, "Scan codes returned by the keyboard hardware"});
     // Four columns of 22 codes each, read down the columns.
     for (int r = 0; r < 22; ++r) {
         std::array<KeyEntry, 4> entries;
@@ -129,7 +132,7 @@ TReferencePage ScanPage() {
             int code = r + 1 + 22 * column;
             entries[column] = {std::string(kScanKeys[code - 1]), code};
         }
-        page.Rows.push_back(FourEntryRow(5, 35 + kRowStep * r, entries));
+        AddFourEntryRow(page, 5, 35 + kRowStep * r, entries);
     }
     for (int left : {97, 210, 322}) {
         page.Lines.push_back({left, 35, 2, 330});
@@ -182,18 +185,19 @@ constexpr std::array<ExtendedEntry, 31> kExtendedKeys = {{
 TReferencePage ExtendedPage() {
     TReferencePage page{"Extended Codes", {}, {}, {"Code", "Key", "Ctrl combination"}};
     for (const ExtendedEntry& entry : kExtendedKeys) {
-        TReferenceRow row{10, entry.Top, PadRight(entry.Code, kExtendedCodeWidth), {}};
-        row.Cells.push_back({0, 1, 0, entry.Code.size()});
+        const int row = static_cast<int>(page.Rows.size());
+        std::string text = PadRight(entry.Code, kExtendedCodeWidth);
+        page.Cells.push_back({row, 0, 1, 0, entry.Code.size()});
         // A key without a Ctrl combination runs on over that column.
-        row.Cells.push_back({1, entry.Ctrl.empty() ? 2 : 1, row.Text.size(), entry.Key.size()});
+        page.Cells.push_back({row, 1, entry.Ctrl.empty() ? 2 : 1, text.size(), entry.Key.size()});
         if (entry.Ctrl.empty()) {
-            row.Text.append(entry.Key);
+            text.append(entry.Key);
         } else {
-            row.Text += PadRight(entry.Key, kExtendedKeyWidth);
-            row.Cells.push_back({2, 1, row.Text.size(), entry.Ctrl.size()});
-            row.Text.append(entry.Ctrl);
+            text += PadRight(entry.Key, kExtendedKeyWidth);
+            page.Cells.push_back({row, 2, 1, text.size(), entry.Ctrl.size()});
+            text.append(entry.Ctrl);
         }
-        page.Rows.push_back(row);
+        page.Rows.push_back({10, entry.Top, text});
     }
     for (int top : {61, 156, 251, 316}) {
         page.Lines.push_back({1, top, 426, 2});
@@ -277,18 +281,20 @@ constexpr std::array<WinKey, 6> kWin2KeyStateKeys = {{
 
 const std::vector<std::string> kWinColumns = {"Name", "Description"};
 
-TReferenceRow WinRow(const WinKey& key, int top) {
+void AddWinRow(TReferencePage& page, const WinKey& key, int top) {
+    const int row = static_cast<int>(page.Rows.size());
     std::string text = PadRight(key.Name, kWinNameWidth);
-    std::size_t description = text.size();
+    page.Cells.push_back({row, 0, 1, 0, key.Name.size()});
+    page.Cells.push_back({row, 1, 1, text.size(), key.Description.size()});
     text.append(key.Description);
-    return {10, top, text, {{0, 1, 0, key.Name.size()}, {1, 1, description, key.Description.size()}}};
+    page.Rows.push_back({10, top, text});
 }
 
 TReferencePage Win1Page() {
     TReferencePage page{"Win 1", {}, {}, kWinColumns};
     int top = 5;
     for (const WinKey& key : kWin1Keys) {
-        page.Rows.push_back(WinRow(key, top));
+        AddWinRow(page, key, top);
         top += kRowStep;
     }
     return page;
@@ -298,16 +304,17 @@ TReferencePage Win2Page() {
     TReferencePage page{"Win 2", {}, {}, kWinColumns};
     int top = 5;
     for (const WinKey& key : kWin2Keys) {
-        page.Rows.push_back(WinRow(key, top));
+        AddWinRow(page, key, top);
         top += kRowStep;
     }
     // The sub-heading is a row of the table across both columns, so the rows
     // under it read after it.
     const std::string subHeading = "Keys below only used with GetAsyncKeyState and GetKeyState";
-    page.Rows.push_back({10, 350, subHeading, {{0, 2, 0, subHeading.size()}}});
+    page.Cells.push_back({static_cast<int>(page.Rows.size()), 0, 2, 0, subHeading.size()});
+    page.Rows.push_back({10, 350, subHeading});
     top = 370;
     for (const WinKey& key : kWin2KeyStateKeys) {
-        page.Rows.push_back(WinRow(key, top));
+        AddWinRow(page, key, top);
         top += kRowStep;
     }
     return page;

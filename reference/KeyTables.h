@@ -10,6 +10,7 @@
 // One entry of a row as a screen reader reads it: a key, a code, a name or
 // a description, in its column of the page's table.
 struct TReferenceCell {
+    int Row; // of the page's rows
     int Column;
     int Span; // columns it covers: a key with no Ctrl combination, a sub-heading
     // Where the entry stands in the row's text, in bytes.
@@ -21,9 +22,6 @@ struct TReferenceRow {
     int Left;
     int Top;
     std::string Text;
-    // The row's entries, left to right, covering every column; none for a
-    // heading above the table.
-    std::vector<TReferenceCell> Cells;
 };
 
 struct TSeparatorLine {
@@ -39,6 +37,9 @@ struct TReferencePage {
     std::vector<TSeparatorLine> Lines;
     // What each column of the page's table holds (nothing on screen says).
     std::vector<std::string> Columns;
+    // The rows' entries, row by row, left to right, covering every column of
+    // a row; a heading above the table has none.
+    std::vector<TReferenceCell> Cells;
     // The row that heads the table, else -1.
     int Heading = -1;
 };

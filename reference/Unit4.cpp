@@ -35,9 +35,6 @@ TForm4::TForm4(TControl* Owner) : TForm(Owner) {
         sheet->Font().Assign(Font()); // the tab's caption
         sheet->SetCaption(pages[p].Caption);
         sheet->SetPageControl(PageControl1);
-        // A screen reader reads the page as a table of the rows' entries.
-        TAccessibleTable table;
-        table.Columns = pages[p].Columns;
         for (const TReferenceRow& row : pages[p].Rows) {
             TLabel* label = new TLabel(this);
             label->SetParent(sheet);
@@ -46,12 +43,18 @@ TForm4::TForm4(TControl* Owner) : TForm(Owner) {
             label->Font().SetHeight(11);
             label->SetCaption(row.Text);
             RowLabels[p].push_back(label);
-            if (!row.Cells.empty()) {
-                std::vector<TAccessibleCell>& cells = table.Rows.emplace_back();
-                for (const TReferenceCell& cell : row.Cells) {
-                    cells.push_back({cell.Column, cell.Span, label, cell.Start, cell.Length});
-                }
-            }
+        }
+        // A screen reader reads the page as a table of the rows' entries; a
+        // heading above it is not one of its rows.
+        TAccessibleTable table;
+        table.Columns = pages[p].Columns;
+        int pageRow = -1;
+        for (const TReferenceCell& cell : pages[p].Cells) {
+            table.Rows += cell.Row != pageRow;
+            pageRow = cell.Row;
+            table.Cells.push_back({table.Rows - 1, cell.Column, cell.Span,
+                                   RowLabels[p][static_cast<std::size_t>(cell.Row)], cell.Start,
+                                   cell.Length});
         }
         if (pages[p].Heading >= 0) {
             table.Caption = RowLabels[p][static_cast<std::size_t>(pages[p].Heading)];

@@ -60,40 +60,22 @@ std::string TAccessibleCell::Text() const {
 }
 
 const TAccessibleCell* TAccessibleTable::Cell(int row, int column) const {
-    if (row < 0 || row >= RowCount()) {
-        return nullptr;
-    }
-    for (const TAccessibleCell& cell : Rows[static_cast<std::size_t>(row)]) {
-        if (column >= cell.Column && column < cell.Column + cell.Span) {
+    for (const TAccessibleCell& cell : Cells) {
+        if (cell.Row == row && column >= cell.Column && column < cell.Column + cell.Span) {
             return &cell;
         }
     }
     return nullptr;
 }
 
-int TAccessibleTable::CellCount() const {
-    int count = 0;
-    for (const auto& row : Rows) {
-        count += static_cast<int>(row.size());
-    }
-    return count;
-}
-
 int TAccessibleTable::CellIndex(int row, int column) const {
-    const TAccessibleCell* wanted = Cell(row, column);
-    if (!wanted) {
-        return -1;
-    }
-    int index = 0;
-    for (int r = 0; r < row; ++r) {
-        index += static_cast<int>(Rows[static_cast<std::size_t>(r)].size());
-    }
-    return index + static_cast<int>(wanted - Rows[static_cast<std::size_t>(row)].data());
+    const TAccessibleCell* cell = Cell(row, column);
+    return cell ? static_cast<int>(cell - Cells.data()) : -1;
 }
 
 bool TAccessibleTable::ShowsRow(const TControl& control) const {
-    for (const auto& row : Rows) {
-        if (!row.empty() && row.front().Label == &control) {
+    for (const TAccessibleCell& cell : Cells) {
+        if (cell.Label == &control) {
             return true;
         }
     }

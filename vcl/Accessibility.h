@@ -73,6 +73,7 @@ class TAccessibleSelection {
 // shows its rows as they are (a label a row, columns made by spaces). Each
 // cell is a part of a row label's caption.
 struct TAccessibleCell {
+    int Row = 0;
     int Column = 0;
     int Span = 1; // columns it covers
     const TControl* Label = nullptr; // the row label that shows it
@@ -85,19 +86,18 @@ struct TAccessibleTable {
     // What each column holds; no page shows these on screen, so they are
     // columns' descriptions, not header cells.
     std::vector<std::string> Columns;
-    // Each row's cells, left to right, covering every column once.
-    std::vector<std::vector<TAccessibleCell>> Rows;
+    // The cells row by row, left to right, covering every column of each
+    // row once; a cell's place here is its index.
+    std::vector<TAccessibleCell> Cells;
+    int Rows = 0;
     // A heading shown above the table, else nullptr.
     const TControl* Caption = nullptr;
 
-    int RowCount() const { return static_cast<int>(Rows.size()); }
+    int RowCount() const { return Rows; }
     int ColumnCount() const { return static_cast<int>(Columns.size()); }
-    // The cell covering row, column, else nullptr.
+    int CellCount() const { return static_cast<int>(Cells.size()); }
+    // The cell covering row, column, and its index; nullptr and -1 for none.
     const TAccessibleCell* Cell(int row, int column) const;
-    // Cells are counted row by row, a cell spanning columns once: the
-    // number of cells, and the place of the one covering row, column (-1
-    // for none).
-    int CellCount() const;
     int CellIndex(int row, int column) const;
     // Whether control shows one of the table's rows.
     bool ShowsRow(const TControl& control) const;

@@ -158,11 +158,11 @@ void TTabSheet::SetAccessibleTable(TAccessibleTable table) {
 
 unsigned TTabSheet::AccessibleInterfaces() const {
     return TWinControl::AccessibleInterfaces() |
-           (table_.Rows.empty() ? 0u : AccessibleInterface::Table);
+           (table_.Cells.empty() ? 0u : AccessibleInterface::Table);
 }
 
 const TAccessibleTable* TTabSheet::AccessibleTable() const {
-    return table_.Rows.empty() ? nullptr : &table_;
+    return table_.Cells.empty() ? nullptr : &table_;
 }
 
 TRect TTabSheet::AccessibleBounds() const {

@@ -274,7 +274,8 @@ TEST_F(Accessible, APagesTableAnswersByRowAndColumnFromItsRowLabels) {
     other->SetCaption("not in the table");
     TAccessibleTable table;
     table.Columns = {"Key", "Code"};
-    table.Rows = {{{0, 1, first, 0, 6}, {1, 1, first, 10, 1}}, {{0, 2, heading, 0, 10}}};
+    table.Cells = {{0, 0, 1, first, 0, 6}, {0, 1, 1, first, 10, 1}, {1, 0, 2, heading, 0, 10}};
+    table.Rows = 2;
     page->SetAccessibleTable(table);
     EXPECT_EQ(page->AccessibleInterfaces(), AccessibleInterface::Action | AccessibleInterface::Table);
     const TAccessibleTable* read = page->AccessibleTable();

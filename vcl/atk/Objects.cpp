@@ -387,10 +387,9 @@ std::vector<TChild> ChildrenOf(AtkObject* object) {
     }
     const TAccessibleTable* table = node->Control->AccessibleTable();
     if (node->Kind == TNodeKind::Table) {
-        for (int row = 0; table && row < table->RowCount(); ++row) {
-            for (const TAccessibleCell& cell : table->Rows[static_cast<std::size_t>(row)]) {
-                children.push_back({TNodeKind::Cell, node->Control, row, cell.Column});
-            }
+        for (std::size_t i = 0; table && i < table->Cells.size(); ++i) {
+            const TAccessibleCell& cell = table->Cells[i];
+            children.push_back({TNodeKind::Cell, node->Control, cell.Row, cell.Column});
         }
         return children;
     }

@@ -26,32 +26,22 @@ gint IndexAt(AtkTable* object, gint row, gint column) {
     return table ? table->CellIndex(row, column) : -1;
 }
 
-// The row and first column of the cell at index, false when there is none.
-bool PlaceOf(const TAccessibleTable* table, gint index, int& row, int& column) {
-    if (!table || index < 0) {
-        return false;
+const TAccessibleCell* CellAt(AtkTable* object, gint index) {
+    const TAccessibleTable* table = TableOf(object);
+    if (!table || index < 0 || index >= table->CellCount()) {
+        return nullptr;
     }
-    for (row = 0; row < table->RowCount(); ++row) {
-        const auto& cells = table->Rows[static_cast<std::size_t>(row)];
-        if (index < static_cast<gint>(cells.size())) {
-            column = cells[static_cast<std::size_t>(index)].Column;
-            return true;
-        }
-        index -= static_cast<gint>(cells.size());
-    }
-    return false;
+    return &table->Cells[static_cast<std::size_t>(index)];
 }
 
 gint RowAtIndex(AtkTable* object, gint index) {
-    int row = -1;
-    int column = -1;
-    return PlaceOf(TableOf(object), index, row, column) ? row : -1;
+    const TAccessibleCell* cell = CellAt(object, index);
+    return cell ? cell->Row : -1;
 }
 
 gint ColumnAtIndex(AtkTable* object, gint index) {
-    int row = -1;
-    int column = -1;
-    return PlaceOf(TableOf(object), index, row, column) ? column : -1;
+    const TAccessibleCell* cell = CellAt(object, index);
+    return cell ? cell->Column : -1;
 }
 
 gint RowCount(AtkTable* object) {
