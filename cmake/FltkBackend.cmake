@@ -15,6 +15,7 @@ add_library(vcl_fltk STATIC
   vcl/fltk/CheckBox.cpp
   vcl/fltk/Clipboard.cpp
   vcl/fltk/Colors.cpp
+  vcl/fltk/Drop.cpp
   vcl/fltk/Edit.cpp
   vcl/fltk/EventLoop.cpp
   vcl/fltk/Fonts.cpp
@@ -32,6 +33,8 @@ add_library(vcl_fltk STATIC
   vcl/fltk/TabSheet.cpp
   vcl/fltk/Widget.cpp
 )
+# Drops: not in any path a key or a paint takes, so small before fast.
+set_source_files_properties(vcl/fltk/Drop.cpp PROPERTIES COMPILE_OPTIONS "-Os")
 target_include_directories(vcl_fltk SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
 target_link_libraries(vcl_fltk PRIVATE vcl_x11 ${FLTK_BASE_LIBRARY} ${FONTCONFIG_LIBRARY} ${X11_LIBRARIES}
                       ${CMAKE_DL_LIBS} Threads::Threads)

@@ -90,3 +90,13 @@ target_link_libraries(numora_clipboard_tests PRIVATE numora_program numora_test_
 gtest_discover_tests(numora_clipboard_tests DISCOVERY_TIMEOUT 30
                      PROPERTIES TIMEOUT 120 LABELS clipboard
                      ENVIRONMENT NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots)
+
+# Drops from other X clients: a drag source of the test's own.
+add_executable(numora_drop_tests ${CMAKE_SOURCE_DIR}/tests/xclip/DropTest.cpp
+               ${CMAKE_SOURCE_DIR}/tests/support/DragSource.cpp
+               ${CMAKE_SOURCE_DIR}/tests/ui/GuiHarness.cpp)
+target_link_libraries(numora_drop_tests PRIVATE numora_program numora_test_driver
+                      numora_test_display ${X11_LIBRARIES} pthread)
+gtest_discover_tests(numora_drop_tests DISCOVERY_TIMEOUT 30
+                     PROPERTIES TIMEOUT 180 LABELS clipboard
+                     ENVIRONMENT NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots)

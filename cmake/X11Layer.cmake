@@ -3,6 +3,7 @@
 # against Xlib alone.
 add_library(vcl_x11 STATIC
   vcl/x11/ClipboardTargets.cpp
+  vcl/x11/DropTarget.cpp
   vcl/x11/FrameHints.cpp
   vcl/x11/SelectionReceive.cpp
   vcl/x11/SelectionServe.cpp
@@ -10,6 +11,8 @@ add_library(vcl_x11 STATIC
   vcl/x11/XLayer.cpp
   vcl/x11/XProperties.cpp
 )
+# Drops: not in any path a key or a paint takes, so small before fast.
+set_source_files_properties(vcl/x11/DropTarget.cpp PROPERTIES COMPILE_OPTIONS "-Os")
 target_include_directories(vcl_x11 PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(vcl_x11 SYSTEM PUBLIC ${X11_INCLUDE_DIR})
 target_link_libraries(vcl_x11 PUBLIC ${X11_LIBRARIES})

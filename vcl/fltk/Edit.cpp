@@ -3,6 +3,7 @@
 #include "vcl/OutsideText.h"
 #include "vcl/fltk/Clipboard.h"
 #include "vcl/fltk/Colors.h"
+#include "vcl/fltk/DropSite.h"
 #include "vcl/fltk/Fonts.h"
 #include "vcl/fltk/Keys.h"
 #include "vcl/fltk/PopupMenu.h"
@@ -59,6 +60,29 @@ class TEditWidget : public Fl_Input {
     void DeleteSelected() {
         if (position() != mark()) {
             NotingChange([&] { return cut(); });
+        }
+    }
+
+    // Text dropped by another program goes where the pointer let it go,
+    // as a paste goes in at the caret; nothing of the box is replaced.
+    bool TakesDrops() const { return visible_r() && active_r() && !readonly(); }
+    std::size_t DropRoom(int x, int& at) const {
+        if (!TakesDrops()) {
+            return 0;
+        }
+        at = CharacterBoundaryAt(value(), size(), textfont(), textsize(),
+                                 x - (this->x() + Fl::box_dx(box())) + xscroll());
+        const std::size_t room =
+            RoomForOutsideText(MaxLength, TextUnits(value(), TTextUnit::Character), 0);
+        return room > 0 ? BytesThatCanMatter(room) : 0;
+    }
+    void Drop(int at, const std::string& text) {
+        const int caret = position();
+        const int anchor = mark();
+        position(std::min(at, size()));
+        InsertText(text);
+        if (position() != caret || mark() != anchor) {
+            events_.NativeCaretMoved();
         }
     }
 
@@ -323,6 +347,18 @@ class TFltkEdit : public TFltkKind<TNativeEdit> {
 };
 
 } // namespace
+
+std::size_t EditDropRoom(Fl_Widget* widget, int x, int& position) {
+    const auto* edit = dynamic_cast<const TEditWidget*>(widget);
+    return edit ? edit->DropRoom(x, position) : 0;
+}
+
+void EditDrop(Fl_Widget* widget, int position, const std::string& text) {
+    auto* edit = dynamic_cast<TEditWidget*>(widget);
+    if (edit && edit->TakesDrops()) {
+        edit->Drop(position, text);
+    }
+}
 
 namespace Native {
 

@@ -8,6 +8,7 @@
 
 #include "vcl/Placement.h"
 #include "vcl/fltk/Application.h"
+#include "vcl/fltk/Drop.h"
 #include "vcl/x11/FrameHints.h"
 
 #include <FL/Fl.H>
@@ -143,7 +144,7 @@ void TFormWindow::MakeXWindow() {
                                PropModeAppend);
         }
     }
-    ChangeAtomProperty(xid, "XdndAware", 4, PropModeReplace); // the drag-and-drop version
+    TakeDropsOn(xid);
     XWMHints* hints = XAllocWMHints();
     hints->input = True;
     hints->flags = InputHint;

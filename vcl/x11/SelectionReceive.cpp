@@ -37,6 +37,12 @@ struct TRequest {
     std::string Bytes;
     TSelectionClock::time_point Progress;
     std::function<void(std::string)> Receive;
+    // The most bytes read; what comes past them cannot matter.
+    std::size_t Limit = kLargestText;
+    bool Full = false;
+    // Told the outcome instead, with its tag: the text, or nothing.
+    void (*Done)(const std::string* text, unsigned long tag) = nullptr;
+    unsigned long Tag = 0;
 } request;
 unsigned requests = 0;
 
@@ -53,10 +59,18 @@ void End() {
     if (request.Property != None) {
         XDeleteProperty(XConnection(), SelectionWindow(), request.Property);
     }
+    const auto done = request.Done;
+    const unsigned long tag = request.Tag;
     request.Stage = TStage::Idle;
     request.Receive = nullptr;
     request.Bytes = std::string();
     request.Next.clear();
+    request.Limit = kLargestText;
+    request.Full = false;
+    request.Done = nullptr;
+    if (done) {
+        done(nullptr, tag);
+    }
 }
 
 void TryNextTarget() {
@@ -78,18 +92,18 @@ bool TakeProperty(Atom& type, std::string& bytes, std::vector<long>& longs) {
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(XConnection(), SelectionWindow(), request.Property, offset, 1 << 20,
-                               False, AnyPropertyType, &actual, &format, &count, &after,
-                               &data) != Success) {
+        const long room =
+            static_cast<long>((request.Limit - std::min(request.Limit, bytes.size())) / 4 + 1);
+        if (XGetWindowProperty(XConnection(), SelectionWindow(), request.Property, offset,
+                               std::min(1L << 20, room), False, AnyPropertyType, &actual, &format,
+                               &count, &after, &data) != Success) {
             return false;
         }
         type = actual;
         if (data && format == 8) {
-            if (bytes.size() + count > kLargestText) {
-                XFree(data);
-                return false;
-            }
-            bytes.append(reinterpret_cast<const char*>(data), count);
+            const std::size_t kept = std::min<std::size_t>(count, request.Limit - bytes.size());
+            bytes.append(reinterpret_cast<const char*>(data), kept);
+            request.Full = request.Full || bytes.size() >= request.Limit;
             offset += static_cast<long>(count / 4);
         } else if (data && format == 32) {
             const auto* values = reinterpret_cast<const long*>(data);
@@ -101,7 +115,7 @@ bool TakeProperty(Atom& type, std::string& bytes, std::vector<long>& longs) {
         if (data) {
             XFree(data);
         }
-        if (after == 0 || actual == None) {
+        if (after == 0 || actual == None || request.Full) {
             break;
         }
     }
@@ -136,9 +150,14 @@ std::string TextOf(Atom type, std::string bytes) {
 void Deliver() {
     std::string text = TextOf(request.Type, std::move(request.Bytes));
     auto receive = std::move(request.Receive);
+    const auto done = request.Done;
+    const unsigned long tag = request.Tag;
+    request.Done = nullptr;
     End();
     if (receive) {
         receive(std::move(text));
+    } else if (done) {
+        done(&text, tag);
     }
 }
 
@@ -184,7 +203,7 @@ void DataAnswered(const XSelectionEvent& answer) {
         End();
         return;
     }
-    if (type == NamedAtom("INCR")) {
+    if (type == NamedAtom("INCR") && !request.Full) {
         // Deleting the property (done) asks for the first chunk; the size,
         // when given, is only a lower bound.
         request.Stage = TStage::Chunks;
@@ -218,10 +237,21 @@ void ChunkArrived() {
     if (request.Type == None) {
         request.Type = type;
     }
-    if (request.Bytes.size() == before) {
+    if (request.Bytes.size() == before || request.Full) {
         // The empty chunk ends the transfer.
         Deliver();
     }
+}
+
+void Begin(Atom selection, Atom target, Time when) {
+    char name[32];
+    std::snprintf(name, sizeof name, "_NUMORA_PASTE_%u", requests++ % kProperties);
+    request.Selection = selection;
+    request.Property = NamedAtom(name);
+    request.When = when;
+    XDeleteProperty(XConnection(), SelectionWindow(), request.Property);
+    Convert(target);
+    WatchTransfers();
 }
 
 } // namespace
@@ -229,15 +259,18 @@ void ChunkArrived() {
 void StartSelectionRequest(TSelection which, std::function<void(std::string)> receive) {
     // A new paste replaces one still waiting.
     End();
-    char name[32];
-    std::snprintf(name, sizeof name, "_NUMORA_PASTE_%u", requests++ % kProperties);
-    request.Selection = SelectionAtom(which);
-    request.Property = NamedAtom(name);
-    request.When = XEventTime();
     request.Receive = std::move(receive);
-    XDeleteProperty(XConnection(), SelectionWindow(), request.Property);
-    Convert(NamedAtom("TARGETS"));
-    WatchTransfers();
+    Begin(SelectionAtom(which), NamedAtom("TARGETS"), XEventTime());
+}
+
+void StartTargetRequest(Atom selection, Atom target, Time when, std::size_t limit,
+                        void (*done)(const std::string* text, unsigned long tag),
+                        unsigned long tag) {
+    End();
+    request.Limit = limit;
+    request.Done = done;
+    request.Tag = tag;
+    Begin(selection, target, when);
 }
 
 bool ReceiveSelectionEvent(const XEvent& event) {

@@ -28,3 +28,8 @@ bool ServeTransfersUnderWay(TSelectionClock::time_point now);
 bool ReceiveSelectionEvent(const XEvent& event);
 bool ReceiveTransferUnderWay(TSelectionClock::time_point now);
 void StartSelectionRequest(TSelection which, std::function<void(std::string)> receive);
+// Asks selection in target alone, reading up to limit bytes; done runs
+// once with the text, or with nothing when none comes, and tag.
+void StartTargetRequest(Atom selection, Atom target, Time when, std::size_t limit,
+                        void (*done)(const std::string* text, unsigned long tag),
+                        unsigned long tag);

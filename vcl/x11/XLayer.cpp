@@ -1,5 +1,6 @@
 #include "vcl/x11/XLayer.h"
 
+#include "vcl/x11/Drop.h"
 #include "vcl/x11/SelectionWindow.h"
 
 namespace {
@@ -33,6 +34,9 @@ void XCancel(void (*run)(void*), void* data) {
 }
 
 bool TakeXEvent(const XEvent& e) {
+    if (TakeDropEvent(e)) {
+        return true;
+    }
     // Before the selection window exists nothing can be ours.
     const Window own = SelectionWindowIfMade();
     if (own == None) {
