@@ -24,6 +24,7 @@ if(WIN32)
 else()
   add_executable(Numora.exe app/main.cpp vcl/fltk/EntryPoint.cpp)
   target_link_libraries(Numora.exe PRIVATE numora_program)
+  numora_place_config_block(Numora.exe)
   # A build without debug information carries no symbol table either, as
   # the packaged program does not: the program file must stay under
   # 700,000 bytes, and the kinds' interfaces' tables take their room.

@@ -39,7 +39,8 @@ numora_test_sources(UNIT_TEST_SOURCES tests/unit)
 add_executable(numora_unit_tests ${UNIT_TEST_SOURCES}
   ${CMAKE_SOURCE_DIR}/app/ConverterState.cpp
   ${CMAKE_SOURCE_DIR}/settings/PersonalisedCopy.cpp
-  ${CMAKE_SOURCE_DIR}/tests/support/PngWriter.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/support/PngWriter.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/ProgramSections.cpp)
 target_link_libraries(numora_unit_tests PRIVATE numora_core vcl_rules GTest::gtest GTest::gtest_main)
 if(WIN32)
   # The running-program cases start a program through the Win32 side.
@@ -48,6 +49,14 @@ endif()
 if(TARGET Numora.exe)
   add_dependencies(numora_unit_tests Numora.exe)
   target_compile_definitions(numora_unit_tests PRIVATE NUMORA_EXE_PATH="$<TARGET_FILE:Numora.exe>")
+  # A program far smaller than the scan start, its block placed as the
+  # program's is: the placement tests see the link pad it out.
+  add_executable(numora_small_program ${CMAKE_SOURCE_DIR}/tests/support/SmallConfigProgram.cpp)
+  target_link_libraries(numora_small_program PRIVATE numora_core)
+  numora_place_config_block(numora_small_program)
+  add_dependencies(numora_unit_tests numora_small_program)
+  target_compile_definitions(numora_unit_tests PRIVATE
+                             NUMORA_SMALL_PROGRAM_PATH="$<TARGET_FILE:numora_small_program>")
 endif()
 if(CMAKE_CROSSCOMPILING)
   numora_windows_test(numora_unit_tests LABEL unit)

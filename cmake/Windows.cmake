@@ -55,11 +55,30 @@ target_link_options(bare_window PRIVATE -mwindows -municode -s)
 # program's resources.
 add_executable(main_window ${CMAKE_SOURCE_DIR}/vcl/win32/bench/MainWindow.cpp)
 numora_windows_resources(main_window)
+target_include_directories(main_window PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(main_window PRIVATE comctl32)
 target_link_options(main_window PRIVATE -mwindows -municode -s)
+# The same window again with its start-up phases marked, for the bench's
+# table of phases (vcl/win32/bench/Phases.h).
+add_executable(main_window_phases ${CMAKE_SOURCE_DIR}/vcl/win32/bench/MainWindow.cpp)
+numora_windows_resources(main_window_phases)
+target_include_directories(main_window_phases PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(main_window_phases PRIVATE NUMORA_PHASES)
+target_link_libraries(main_window_phases PRIVATE comctl32)
+target_link_options(main_window_phases PRIVATE -mwindows -municode -s)
 
 add_executable(Numora.exe)
 # The target's name is the file's name already.
 set_target_properties(Numora.exe PROPERTIES OUTPUT_NAME Numora)
 target_link_libraries(Numora.exe PRIVATE numora_program)
 numora_windows_program(Numora.exe)
+numora_place_config_block(Numora.exe)
+
+# And the program with its phases marked: its own entry point, linked as
+# the program is.
+add_executable(numora_phases ${CMAKE_SOURCE_DIR}/tools/bench/win32/NumoraPhases.cpp)
+target_compile_definitions(numora_phases PRIVATE NUMORA_PHASES)
+target_link_libraries(numora_phases PRIVATE numora_program)
+numora_windows_resources(numora_phases)
+target_link_options(numora_phases PRIVATE -mwindows -municode -s -Wl,--gc-sections)
+numora_place_config_block(numora_phases)

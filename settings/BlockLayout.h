@@ -5,11 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// The block stands behind a pad of this many stored bytes, so that in the
-// program file it lies at or beyond the offset the copy writer starts
-// looking at.
-inline constexpr std::int32_t kConfigPadSize = 0x50000;
-inline constexpr std::int32_t kScanStart = kConfigPadSize;
+// The first file offset the copy writer looks at. The program's link reads
+// this line (cmake/ConfigBlockPlacement.cmake) to place the block at or
+// beyond it.
+inline constexpr std::int32_t kScanStart = 0x50000;
 
 // "CONFIGstart", the five setting characters, filler, "CONFIGend".
 inline constexpr int kConfigBlockSize = 40;

@@ -18,7 +18,7 @@ constexpr int kSettleTimeoutMs = 10000;
 
 void SetShippedSettings(const char (&settings)[6]) {
     for (int i = 0; i < 5; ++i) {
-        ConfigSection.ConfigBlock[kFirstSettingOffset + i] = settings[i];
+        ConfigBlock[kFirstSettingOffset + i] = settings[i];
     }
 }
 

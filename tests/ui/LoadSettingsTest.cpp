@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(SettingCharacters, LoadSettings, testing::ValuesIn(kCha
 
 TEST(LoadSettingsFiller, FillerAndEndMarkerChangeNothing) {
     for (int offset = 16; offset < 40; ++offset) {
-        ConfigSection.ConfigBlock[offset] = '1';
+        ConfigBlock[offset] = '1';
     }
     TGuiHarness gui;
     std::string loaded = gui.Gui([] {

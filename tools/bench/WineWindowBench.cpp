@@ -8,7 +8,12 @@
 //   bench_wine_window NUMORA_EXE MAIN_WINDOW_EXE BARE_WINDOW_EXE [RUNS]
 //
 // The clock starts just before fork() and stops when the program's first
-// window of real size is mapped. Wine maps its own 1 x 1 windows too (the
+// window of real size is mapped; then the program's resident memory is read,
+// and the processor time it and the wineserver spent so far. When the build
+// folder holds the bench builds with their start-up phases marked
+// (numora_phases.exe, main_window_phases.exe: vcl/win32/bench/Phases.h),
+// they take their turns in the same rounds and a table of the phases
+// follows. Wine maps its own 1 x 1 windows too (the
 // input method's, and Numora's title-carrying application window), which
 // are not what the user waits for. With no window manager (Managed=N) every
 // map reaches us through SubstructureNotify on the root.
@@ -17,15 +22,19 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <poll.h>
 #include <string>
 #include <sys/stat.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -37,13 +46,85 @@ constexpr int kWarmUpRuns = 2;
 constexpr double kMapTimeoutMs = 10000;
 // Numora against the hand-written main window.
 constexpr double kTarget = 1.05;
+// Resident memory at the map, MB above the hand-written main window's.
+constexpr double kMemoryTarget = 0.3;
 constexpr int kMinimumSide = 16;
 
+// The clock Wine's performance counter reads, so that the phases a program
+// marks line up with the time it was started.
 double NowMs() {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(CLOCK_MONOTONIC_RAW, &now);
     return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
 }
+
+// Wine's performance counter counts 100 ns.
+constexpr double kCounterTicksPerMs = 10000;
+
+// Resident memory of a process in bytes, -1 if it is gone.
+double ResidentBytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::atof(line.c_str() + 6) * 1024;
+        }
+    }
+    return -1;
+}
+
+// Processor time of every thread of a process so far, in ms: the
+// scheduler's own count, which waiting for a busy machine does not add to.
+double CpuMs(pid_t pid) {
+    double total = 0;
+    std::error_code error;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double ns = 0;
+        if (schedstat >> ns) {
+            total += ns / 1e6;
+        }
+    }
+    return total;
+}
+
+// The wineserver of this prefix (wineserver64 on a 64-bit host), found by
+// its environment.
+pid_t FindWineserver(const std::string& prefix) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) {
+            continue;
+        }
+        std::ifstream comm(entry.path() / "comm");
+        std::string command;
+        if (!std::getline(comm, command) || command.rfind("wineserver", 0) != 0) {
+            continue;
+        }
+        std::ifstream environ(entry.path() / "environ", std::ios::binary);
+        std::string variable;
+        while (std::getline(environ, variable, '\0')) {
+            if (variable == "WINEPREFIX=" + prefix) {
+                return static_cast<pid_t>(std::atoi(name.c_str()));
+            }
+        }
+    }
+    return -1;
+}
+
+// One start: ms to the map (< 0 if none), resident bytes then, processor
+// ms of the program and of the wineserver by then, and the phases the
+// program marked, by name, in ms since the start.
+struct TStart {
+    double Ms = -1;
+    double Resident = -1;
+    double CpuMs = 0;
+    double ServerCpuMs = 0;
+    std::vector<std::pair<std::string, double>> Phases;
+    std::map<std::string, double> PhaseResident;
+};
 
 int IgnoreXError(Display*, XErrorEvent*) {
     return 0;
@@ -79,43 +160,67 @@ class TBench {
         XSync(display_, False);
     }
 
-    // Milliseconds from exec to the first real window mapped; < 0 if none.
-    double StartOnce(const std::string& program) {
+    // From exec to the first real window mapped. A program that marks its
+    // phases writes them to phasesFile.
+    TStart StartOnce(const std::string& program, const std::string& phasesFile, pid_t server) {
         Drain();
+        TStart result;
+        if (!phasesFile.empty()) {
+            std::filesystem::remove(phasesFile);
+        }
+        const double serverBefore = server > 0 ? CpuMs(server) : 0;
         const double start = NowMs();
         pid_t pid = fork();
         if (pid == 0) {
             int quiet = open("/dev/null", O_RDWR);
             dup2(quiet, STDOUT_FILENO);
             dup2(quiet, STDERR_FILENO);
+            if (!phasesFile.empty()) {
+                setenv("NUMORA_PHASES", phasesFile.c_str(), 1);
+            }
             execlp("wine", "wine", program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        double mapped = -1;
-        while (mapped < 0 && NowMs() - start < kMapTimeoutMs) {
+        while (result.Ms < 0 && NowMs() - start < kMapTimeoutMs) {
             while (XPending(display_)) {
                 XEvent event;
                 XNextEvent(display_, &event);
-                if (event.type == MapNotify && event.xmap.event == root_ && mapped < 0 &&
+                if (event.type == MapNotify && event.xmap.event == root_ && result.Ms < 0 &&
                     IsRealWindow(event.xmap.window)) {
-                    mapped = NowMs() - start;
+                    result.Ms = NowMs() - start;
+                    result.Resident = ResidentBytes(pid);
+                    result.CpuMs = CpuMs(pid);
+                    result.ServerCpuMs = server > 0 ? CpuMs(server) - serverBefore : 0;
                 }
             }
-            if (mapped < 0) {
+            if (result.Ms < 0) {
                 pollfd wait{ConnectionNumber(display_), POLLIN, 0};
                 poll(&wait, 1, 5);
             }
         }
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
+        if (!phasesFile.empty() && result.Ms > 0) {
+            ReadPhases(phasesFile, start, result);
+        }
         // Lets the server take down the killed process's windows before the
         // next start, so no late event of this run is taken for the next.
         usleep(150000);
         Drain();
-        return mapped;
+        return result;
     }
 
   private:
+    static void ReadPhases(const std::string& file, double start, TStart& result) {
+        std::ifstream marks(file);
+        std::string name;
+        double counter = 0, resident = 0;
+        while (marks >> name >> counter >> resident) {
+            result.Phases.emplace_back(name, counter / kCounterTicksPerMs - start);
+            result.PhaseResident[name] = resident;
+        }
+    }
+
     bool IsRealWindow(Window window) {
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(display_, window, &attributes)) {
@@ -164,7 +269,112 @@ struct TProgram {
     std::string Path;
     std::vector<double> Times; // by round; < 0 where it mapped nothing
     TStats Stats;
+    std::vector<TStart> Starts; // by round
+    bool MarksPhases = false;
 };
+
+// The median of one figure over the starts that mapped a window.
+template <typename Figure> double MedianOf(const TProgram& program, Figure figure) {
+    std::vector<double> values;
+    for (const TStart& start : program.Starts) {
+        if (start.Ms > 0) {
+            values.push_back(figure(start));
+        }
+    }
+    return Summarise(values).Median;
+}
+
+// The phases of a marked program: each one's length, ending at its mark
+// (the first at the entry point, the last at the map).
+std::vector<std::pair<std::string, double>> PhaseLengths(const TStart& start) {
+    std::vector<std::pair<std::string, double>> lengths;
+    double previous = 0;
+    for (const auto& [name, at] : start.Phases) {
+        lengths.emplace_back(name, at - previous);
+        previous = at;
+    }
+    if (!start.Phases.empty()) {
+        lengths.emplace_back("map", start.Ms - previous);
+    }
+    return lengths;
+}
+
+double MedianPhase(const TProgram& program, const std::string& name) {
+    std::vector<double> values;
+    for (const TStart& start : program.Starts) {
+        for (const auto& [phase, ms] : PhaseLengths(start)) {
+            if (phase == name && start.Ms > 0) {
+                values.push_back(ms);
+            }
+        }
+    }
+    return values.empty() ? -1 : Summarise(values).Median;
+}
+
+double MedianPhaseResident(const TProgram& program, const std::string& name) {
+    std::vector<double> values;
+    for (const TStart& start : program.Starts) {
+        auto at = start.PhaseResident.find(name);
+        if (at != start.PhaseResident.end() && start.Ms > 0) {
+            values.push_back(at->second);
+        } else if (name == "map" && start.Ms > 0) {
+            values.push_back(start.Resident);
+        }
+    }
+    return values.empty() ? -1 : Summarise(values).Median;
+}
+
+std::string Signed(double value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%+.2f", value);
+    return text;
+}
+
+void PrintPhases(const TProgram& numora, const TProgram& floor) {
+    struct TRow {
+        const char* Phase;
+        const char* Label;
+    };
+    constexpr TRow kRows[] = {
+        {"entry", "process start: exec to the entry point"},
+        {"library", "library start-up"},
+        {"Form1", "Form1 made (the main window)"},
+        {"Form2", "Form2 made (About)"},
+        {"Form3", "Form3 made (Options)"},
+        {"Form4", "Form4 made (Keys)"},
+        {"map", "shown: to the window mapped"},
+    };
+    std::printf("Start-up phases of the bench builds (the same programs, phases marked),\n"
+                "medians of %zu runs; resident memory at each phase's end\n",
+                numora.Starts.size());
+    std::printf("%-40s %9s %9s %7s  %8s %8s %7s\n", "", "Numora", "by hand", "more", "Numora",
+                "by hand", "more");
+    std::printf("%-40s %9s %9s %7s  %8s %8s %7s\n", "phase", "ms", "ms", "ms", "MB", "MB", "MB");
+    for (const TRow& row : kRows) {
+        const double a = MedianPhase(numora, row.Phase);
+        const double b = MedianPhase(floor, row.Phase);
+        const double ma = MedianPhaseResident(numora, row.Phase);
+        const double mb = MedianPhaseResident(floor, row.Phase);
+        auto cell = [](double value, double scale) {
+            char text[16];
+            if (value < 0) {
+                std::snprintf(text, sizeof text, "-");
+            } else {
+                std::snprintf(text, sizeof text, "%.2f", value / scale);
+            }
+            return std::string(text);
+        };
+        std::printf("%-40s %9s %9s %7s  %8s %8s %7s\n", row.Label, cell(a, 1).c_str(),
+                    cell(b, 1).c_str(), a < 0 ? "-" : Signed(a - std::max(b, 0.0)).c_str(),
+                    cell(ma, 1e6).c_str(), cell(mb, 1e6).c_str(),
+                    ma < 0 || mb < 0 ? "-" : Signed((ma - mb) / 1e6).c_str());
+    }
+    std::printf("%-40s %9.2f %9.2f %7.2f\n", "exec to the window mapped",
+                MedianOf(numora, [](const TStart& s) { return s.Ms; }),
+                MedianOf(floor, [](const TStart& s) { return s.Ms; }),
+                MedianOf(numora, [](const TStart& s) { return s.Ms; }) -
+                    MedianOf(floor, [](const TStart& s) { return s.Ms; }));
+}
 
 // The median over the rounds of a / b, each round's pair started one right
 // after the other: steadier than a ratio of medians when the machine's load
@@ -187,19 +397,30 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
-    TProgram programs[] = {
-        {"Numora.exe", std::filesystem::absolute(argv[1]).string(), {}, {}},
-        {"main window", std::filesystem::absolute(argv[2]).string(), {}, {}},
-        {"bare window", std::filesystem::absolute(argv[3]).string(), {}, {}},
+    const std::string numora = std::filesystem::absolute(argv[1]).string();
+    const std::string build = std::filesystem::path(numora).parent_path().string();
+    std::vector<TProgram> programs = {
+        {"Numora.exe", numora, {}, {}, {}, false},
+        {"main window", std::filesystem::absolute(argv[2]).string(), {}, {}, {}, false},
+        {"bare window", std::filesystem::absolute(argv[3]).string(), {}, {}, {}, false},
     };
-    constexpr int kPrograms = 3;
+    // The bench builds that mark their phases, when the build folder has them.
+    const std::string numoraPhases = build + "/numora_phases.exe";
+    const std::string floorPhases =
+        std::filesystem::path(programs[1].Path).parent_path().string() + "/main_window_phases.exe";
+    const bool phases =
+        std::filesystem::exists(numoraPhases) && std::filesystem::exists(floorPhases);
+    if (phases) {
+        programs.push_back({"Numora phases", numoraPhases, {}, {}, {}, true});
+        programs.push_back({"by hand phases", floorPhases, {}, {}, {}, true});
+    }
+    const int kPrograms = static_cast<int>(programs.size());
     const int runs = std::max(argc > 4 ? std::atoi(argv[4]) : kDefaultRuns, 1);
-    const std::string& numora = programs[0].Path;
 
     // One prefix for all, copied from the template of the Windows build
     // folder the program comes from.
-    const std::string build = std::filesystem::path(numora).parent_path().string();
     const std::string prefix = build + "/wine-template.runs/bench-" + std::to_string(getpid());
+    const std::string phasesFile = prefix + ".phases";
     setenv("WINEPREFIX", prefix.c_str(), 1);
     setenv("WINEARCH", "win64", 1);
     setenv("WINEDEBUG", "-all", 1);
@@ -223,21 +444,24 @@ int main(int argc, char** argv) {
     XSetErrorHandler(IgnoreXError);
     // The server stays up between the starts, as on a desktop in use.
     Run({"wineserver", "-p"});
+    const pid_t server = FindWineserver(prefix);
 
     TBench bench(display);
     std::size_t lost = 0;
     for (int run = -kWarmUpRuns; run < runs; ++run) {
-        // Each round starts all three, the first one rotating, so that none
-        // always follows the same other.
+        // Each round starts every program, the first one rotating, so that
+        // none always follows the same other.
         const int first = ((run % kPrograms) + kPrograms) % kPrograms;
         for (int turn = 0; turn < kPrograms; ++turn) {
             TProgram& program = programs[(first + turn) % kPrograms];
-            const double ms = bench.StartOnce(program.Path);
+            TStart start =
+                bench.StartOnce(program.Path, program.MarksPhases ? phasesFile : "", server);
             if (run < 0) {
                 continue;
             }
-            lost += ms < 0;
-            program.Times.push_back(ms);
+            lost += start.Ms < 0;
+            program.Times.push_back(start.Ms);
+            program.Starts.push_back(std::move(start));
         }
     }
 
@@ -247,6 +471,7 @@ int main(int argc, char** argv) {
     waitpid(xvfb, nullptr, 0);
     std::error_code ignored;
     std::filesystem::remove_all(prefix, ignored);
+    std::filesystem::remove(phasesFile, ignored);
 
     bool complete = true;
     for (TProgram& program : programs) {
@@ -260,31 +485,52 @@ int main(int argc, char** argv) {
         program.Stats = Summarise(mapped);
     }
     std::printf("Windows program under Wine: exec to first window, median of %d runs each,\n"
-                "rotating, one prefix, wineserver running, private Xvfb, no window manager\n",
+                "rotating, one prefix, wineserver running, private Xvfb, no window manager;\n"
+                "processor time of the program's threads and of the wineserver until the map,\n"
+                "resident memory at the map (1 MB = 10^6 bytes)\n",
                 runs);
-    std::printf("%-14s %10s %17s\n", "", "median ms", "quartiles");
+    std::printf("%-15s %10s %17s %9s %9s %8s\n", "", "median ms", "quartiles", "cpu ms",
+                "server ms", "MB");
     for (const TProgram& program : programs) {
-        std::printf("%-14s %10.2f %8.2f..%-8.2f\n", program.Name, program.Stats.Median,
-                    program.Stats.Low, program.Stats.High);
+        std::printf("%-15s %10.2f %8.2f..%-8.2f %9.2f %9.2f %8.2f\n", program.Name,
+                    program.Stats.Median, program.Stats.Low, program.Stats.High,
+                    MedianOf(program, [](const TStart& s) { return s.CpuMs; }),
+                    MedianOf(program, [](const TStart& s) { return s.ServerCpuMs; }),
+                    MedianOf(program, [](const TStart& s) { return s.Resident; }) / 1e6);
     }
-    std::printf("%-40s %6s %7s   %s\n", "Numora.exe against", "ratio", "paired", "target");
-    for (int floor = 1; floor < kPrograms; ++floor) {
+    std::printf("%-40s %6s %7s %7s   %s\n", "Numora.exe against", "ratio", "paired", "cpu",
+                "target");
+    auto cpu = [](const TStart& s) { return s.CpuMs + s.ServerCpuMs; };
+    for (int floor = 1; floor < 3; ++floor) {
         const TProgram& against = programs[floor];
         const double ratio =
             against.Stats.Median > 0 ? programs[0].Stats.Median / against.Stats.Median : 0;
-        std::printf("%-40s %6.2f %7.2f", floor == 1 ? "  the hand-written main window (floor)"
-                                                    : "  the bare Win32 window",
-                    ratio, PairedRatio(programs[0], against));
+        std::printf("%-40s %6.2f %7.2f %7.2f",
+                    floor == 1 ? "  the hand-written main window (floor)"
+                               : "  the bare Win32 window",
+                    ratio, PairedRatio(programs[0], against),
+                    MedianOf(programs[0], cpu) / std::max(MedianOf(against, cpu), 1e-9));
         if (floor == 1) {
             std::printf("   <= %.2f  %s", kTarget, ratio <= kTarget ? "met" : "missed");
         }
         std::printf("\n");
     }
-    std::printf("%-40s %6.2f %7.2f\n", "the main window against the bare window",
+    std::printf("%-40s %6.2f %7.2f %7.2f\n", "the main window against the bare window",
                 programs[2].Stats.Median > 0 ? programs[1].Stats.Median / programs[2].Stats.Median
                                              : 0,
-                PairedRatio(programs[1], programs[2]));
+                PairedRatio(programs[1], programs[2]),
+                MedianOf(programs[1], cpu) / std::max(MedianOf(programs[2], cpu), 1e-9));
+    const double moreMemory = (MedianOf(programs[0], [](const TStart& s) { return s.Resident; }) -
+                               MedianOf(programs[1], [](const TStart& s) { return s.Resident; })) /
+                              1e6;
+    std::printf("Numora.exe resident memory at the map above the main window's: %+.2f MB"
+                " (target +%.1f MB) %s\n",
+                moreMemory, kMemoryTarget, moreMemory <= kMemoryTarget ? "met" : "missed");
     std::printf("Numora.exe (PE32+) file size: %ld bytes (limit 700000)\n", FileSize(numora));
+    if (phases) {
+        std::printf("\n");
+        PrintPhases(programs[3], programs[4]);
+    }
     if (lost > 0) {
         std::printf("%zu of %d starts mapped no window and were left out\n", lost,
                     kPrograms * runs);

@@ -4,7 +4,10 @@
 // buttons with their texts, limits and tab stops, the same two fonts, the
 // program's resources (icon, and the manifest that selects the common
 // controls version 6), and a dialog-manager loop. No application window, no
-// class library, no converter.
+// class library, no converter. Built a second time with its start-up phases
+// marked (Phases.h) for the bench's table.
+#include "vcl/win32/bench/Phases.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -50,6 +53,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    MarkPhase("entry");
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 
@@ -68,6 +72,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     windowClass.lpszClassName = L"MainWindow";
     if (!RegisterClassExW(&windowClass))
         return 0;
+    MarkPhase("library");
 
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_CONTROLPARENT;
@@ -95,6 +100,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         if (!first)
             first = control;
     }
+    MarkPhase("Form1");
+    WritePhases();
 
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
