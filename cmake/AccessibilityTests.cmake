@@ -19,6 +19,7 @@ set(atspi_tests
   Keys keys_test.py 60
   KeysDialog keys_dialog_test.py 60
   BusRestart bus_restart_test.py 60
+  Edits edits_test.py 60
   Orca orca_test.py 120)
 # Numora whose "?" button throws, for the error box in the tree.
 add_executable(numora_failing_help tests/atspi/FailingHelpProgram.cpp vcl/fltk/EntryPoint.cpp)

@@ -35,6 +35,9 @@ add_library(vcl_fltk STATIC
 )
 # Drops: not in any path a key or a paint takes, so small before fast.
 set_source_files_properties(vcl/fltk/Drop.cpp PROPERTIES COMPILE_OPTIONS "-Os")
+# Small before fast: the edit box's own work per key is a call or two; its
+# text is FLTK's.
+set_source_files_properties(vcl/fltk/Edit.cpp PROPERTIES COMPILE_OPTIONS "-Os")
 target_include_directories(vcl_fltk SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
 target_link_libraries(vcl_fltk PRIVATE vcl_x11 ${FLTK_BASE_LIBRARY} ${FONTCONFIG_LIBRARY} ${X11_LIBRARIES}
                       ${CMAKE_DL_LIBS} Threads::Threads)

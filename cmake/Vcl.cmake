@@ -20,6 +20,9 @@ add_library(vcl_rules STATIC
   vcl/TextWrap.cpp
 )
 target_include_directories(vcl_rules PUBLIC ${CMAKE_SOURCE_DIR})
+# Small before fast: the accessibility model, as the adapters that read it,
+# and the standard controls, whose work per key or paint is a call or two.
+set_source_files_properties(vcl/Accessibility.cpp vcl/StdCtrls.cpp PROPERTIES COMPILE_OPTIONS "-Os")
 
 # The backend's library, vcl_fltk or vcl_win32.
 if(NUMORA_BACKEND STREQUAL "fltk")

@@ -53,11 +53,15 @@ endfunction()
 # Numora.exe and reads it through Active Accessibility, as a reader in
 # another process does.
 if(TARGET Numora.exe)
-  add_executable(numora_msaa_tests ${CMAKE_SOURCE_DIR}/tests/msaa/MsaaReaderTest.cpp)
+  add_executable(numora_msaa_tests ${CMAKE_SOURCE_DIR}/tests/msaa/MsaaReaderTest.cpp
+                 ${CMAKE_SOURCE_DIR}/tests/msaa/ChangesTest.cpp
+                 ${CMAKE_SOURCE_DIR}/tests/msaa/ReadingOrderTest.cpp
+                 ${CMAKE_SOURCE_DIR}/tests/msaa/Reader.cpp)
+  target_include_directories(numora_msaa_tests PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(numora_msaa_tests PRIVATE GTest::gtest GTest::gtest_main oleacc ole32
-                        oleaut32 uuid user32)
+                        oleaut32 uuid user32 psapi)
   add_dependencies(numora_msaa_tests Numora.exe)
   target_compile_definitions(numora_msaa_tests PRIVATE
                              NUMORA_EXE_PATH="$<TARGET_FILE:Numora.exe>")
-  numora_windows_test(numora_msaa_tests TIMEOUT 120 LABEL msaa)
+  numora_windows_test(numora_msaa_tests TIMEOUT 240 LABEL msaa)
 endif()

@@ -18,7 +18,8 @@ const TControl* toldFocus = nullptr;
 
 struct TRequest {
     TControl* Control;
-    bool Focus; // else the control's action
+    bool Focus; // else the control's action, or the work given
+    void (*Work)(TControl& control);
 };
 std::deque<TRequest> requests;
 
@@ -40,13 +41,6 @@ bool VisibleAllUp(const TControl& control) {
         }
     }
     return true;
-}
-
-// What a click of the user's would reach: an enabled control on show, on a
-// form that takes input now.
-bool TakesRequest(const TControl& control) {
-    const TForm* form = control.ParentForm();
-    return control.CanFocus() && VisibleAllUp(control) && form && form->AcceptsInput();
 }
 
 } // namespace
@@ -149,22 +143,33 @@ std::string NameOfCaption(const std::string& caption) {
     return caption.substr(first, caption.find_last_not_of(' ') - first + 1);
 }
 
+bool TakesRequest(const TControl& control) {
+    const TForm* form = control.ParentForm();
+    return control.CanFocus() && VisibleAllUp(control) && form && form->AcceptsInput();
+}
+
 bool RequestAction(TControl& control) {
     if (!TakesRequest(control)) {
         return false;
     }
-    requests.push_back({&control, false});
+    requests.push_back({&control, false, nullptr});
     Native::Wake();
     return true;
 }
 
 bool RequestFocus(TControl& control) {
+    // The focus goes only where the keyboard's would.
     if (!control.TabStop() || !TakesRequest(control)) {
         return false;
     }
-    requests.push_back({&control, true});
+    requests.push_back({&control, true, nullptr});
     Native::Wake();
     return true;
+}
+
+void RequestWork(TControl& control, void (*work)(TControl& control)) {
+    requests.push_back({&control, false, work});
+    Native::Wake();
 }
 
 void RunRequests() {
@@ -176,6 +181,8 @@ void RunRequests() {
         }
         if (request.Focus) {
             RunHandler([&] { request.Control->SetFocus(); });
+        } else if (request.Work) {
+            request.Work(*request.Control);
         } else {
             request.Control->DoAccessibleAction();
         }

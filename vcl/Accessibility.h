@@ -140,13 +140,19 @@ TRect CellRect(const TAccessibleCell& cell);
 // The caption without the spaces that pad it on screen.
 std::string NameOfCaption(const std::string& caption);
 
+// Whether a request for the control is taken: what a click of the user's
+// would reach (an enabled control on show, on a form that takes input now).
+bool TakesRequest(const TControl& control);
 // An assistive technology asks for the control's action, or for the focus
 // to go to it. It is run from the program's own loop, never inside the
 // request: a click that shows a modal dialog would hold the caller there.
-// False, and nothing queued, when the control would not take it now (as a
-// user's click would not reach it).
+// False when the request is dropped at once (see TakesRequest); one may
+// still be dropped when it is run, if the control no longer takes it.
 bool RequestAction(TControl& control);
 bool RequestFocus(TControl& control);
+// Runs work for the control from the program's loop, in turn with the
+// requests, if the control still takes requests then.
+void RequestWork(TControl& control, void (*work)(TControl& control));
 // Runs the requests waiting, in the order they came; called by the loops.
 void RunRequests();
 // Drops the requests for a control that is going.

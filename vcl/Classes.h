@@ -69,5 +69,8 @@ inline constexpr WORD VK_F1 = 112;
 inline constexpr WORD VK_F4 = 115;
 inline constexpr WORD VK_F10 = 121;
 inline constexpr WORD VK_F24 = 135;
+// The key that text from an input method comes with, rather than a key of
+// its own.
+inline constexpr WORD VK_PROCESSKEY = 229;
 inline constexpr WORD VK_NUMLOCK = 144;
 inline constexpr WORD VK_SCROLL = 145;

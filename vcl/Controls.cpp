@@ -45,6 +45,7 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent_ == parent) {
         return;
     }
+    TWinControl* left = parent_;
     if (parent_) {
         auto& siblings = parent_->controls_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -56,6 +57,12 @@ void TControl::SetParent(TWinControl* parent) {
     if (child_) {
         child_->SetParent(parent_ ? parent_->Native() : nullptr);
         child_->SetBounds(left_, top_, width_, height_);
+    }
+    // Both stacks are told, the one left without the control.
+    for (TWinControl* stack : {left, parent_}) {
+        if (stack) {
+            stack->Restack();
+        }
     }
     if (parentColor_) {
         ApplyColor();
@@ -239,12 +246,43 @@ TPoint TControl::ClientOrigin() const {
     return native_ ? native_->ScreenOrigin() : TPoint{};
 }
 
-std::vector<TControl*> TWinControl::TabList() const {
+void TControl::SetTabOrder(int tabOrder) {
+    tabOrder_ = tabOrder;
+    if (parent_) {
+        parent_->Restack();
+    }
+}
+
+void TControl::SetAccessibleDescription(const std::string& text) {
+    accessibleDescription_ = text;
+    if (native_) {
+        Native::SetAccessibleDescription(native_, text);
+    }
+}
+
+std::vector<TControl*> TWinControl::Stacked() const {
     std::vector<TControl*> ordered(controls_.begin(), controls_.end());
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    return ordered;
+}
+
+void TWinControl::Restack() {
+    if (!Native()) {
+        return;
+    }
+    std::vector<TNativeControl*> widgets;
+    for (TControl* child : Stacked()) {
+        if (child->Native()) {
+            widgets.push_back(child->Native());
+        }
+    }
+    Native::StackChildren(Native(), widgets);
+}
+
+std::vector<TControl*> TWinControl::TabList() const {
     std::vector<TControl*> stops;
-    for (TControl* child : ordered) {
+    for (TControl* child : Stacked()) {
         // Of a page control's pages only the one on show is walked.
         if (!child->Visible() || !child->Enabled() || !child->IsOnShow()) {
             continue;

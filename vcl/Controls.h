@@ -56,7 +56,8 @@ class TControl : public TObject {
     const TFont& Font() const { return font_; }
 
     int TabOrder() const { return tabOrder_; }
-    void SetTabOrder(int tabOrder) { tabOrder_ = tabOrder; }
+    // Also the control's place in its parent's stack (TWinControl::Stacked).
+    void SetTabOrder(int tabOrder);
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
 
@@ -90,7 +91,8 @@ class TControl : public TObject {
     // is: layout data, like a caption; nothing on screen changes.
     virtual void SetAccessibleName(const std::string& name) { accessibleName_ = name; }
     const std::string& AccessibleDescription() const { return accessibleDescription_; }
-    void SetAccessibleDescription(const std::string& text) { accessibleDescription_ = text; }
+    // What the control does, beyond its name: layout data too.
+    void SetAccessibleDescription(const std::string& text);
     // The kind's own states (checked, editable, ...), the common ones aside.
     virtual unsigned AccessibleStates() const { return 0; }
     // The name of the control's one action, nullptr for none; the action
@@ -154,6 +156,12 @@ class TWinControl : public TControl {
     ~TWinControl() override;
     const std::vector<TControl*>& Controls() const { return controls_; }
     std::vector<TControl*> TabList() const override;
+    // The children from the top of the stack down, the order the system
+    // keeps their windows in: the tab order (equal ones in the order they
+    // came), so that the first control in tab order is on top as Windows'
+    // dialog manager expects, and its screen readers, which walk a window's
+    // children down its stack, read them in that order.
+    std::vector<TControl*> Stacked() const;
     std::vector<TControl*> AccessibleChildren() const override { return controls_; }
     void ChangeScale(int multiplier, int divider) override;
     void FormShowing() override;
@@ -161,5 +169,7 @@ class TWinControl : public TControl {
 
   private:
     friend class TControl;
+    // Tells the widget the order of its children's widgets.
+    void Restack();
     std::vector<TControl*> controls_;
 };

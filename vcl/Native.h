@@ -200,6 +200,11 @@ class TNativeEdit : public TNativeFocusable {
     // anchor..caret in bytes of the UTF-8 text; the caret is at caret.
     virtual void SetSelection(int anchor, int caret) = 0;
     virtual void Selection(int& anchor, int& caret) const = 0;
+    // Where the character at byte offset at is drawn, as the box is scrolled
+    // now, relative to the box's top-left corner; at the end of the text, an
+    // empty cell where the next character would go. For a screen reader,
+    // which asks where a character is.
+    virtual TRect CharacterBox(int at) const = 0;
     // Limits what the user types or pastes, not SetText; 0 is no limit.
     virtual void SetMaxLength(int maxLength) = 0;
     // The case typed and pasted text takes from now on; SetText's text is
@@ -380,6 +385,18 @@ void SetApplicationIcon(const std::vector<TPicture>& sizes);
 // (nullptr: over none) and returns once it is dismissed; false when the
 // platform has none, and the library shows a form of its own instead.
 bool ShowErrorBox(TNativeForm* owner, const std::string& caption, const std::string& text);
+
+// Two operations of every kind, here rather than in TNativeControl so that
+// they cost no table entries and forwarders for each kind.
+// What an assistive technology is told the control does, beyond its name;
+// "" for nothing. On X the adapter reads it from the control.
+void SetAccessibleDescription(TNativeControl* control, const std::string& text);
+// The widgets of all of parent's children, from the top of its stack down.
+// On Windows that is the z-order, which screen readers walk. On X assistive
+// technologies get the library's order from the adapter, and FLTK's order
+// of children, which only says which of two overlapping siblings is drawn
+// over the other, stays as it is.
+void StackChildren(TNativeControl* parent, const std::vector<TNativeControl*>& children);
 
 // The main window has painted for the first time: the platform's support
 // for assistive technologies may start now (on X, it waits until one asks).

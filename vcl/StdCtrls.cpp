@@ -3,6 +3,7 @@
 
 #include "vcl/CharCase.h"
 #include "vcl/Forms.h"
+#include "vcl/OutsideText.h"
 #include "vcl/TextLines.h"
 
 #include <algorithm>
@@ -89,10 +90,75 @@ void TEdit::SetSelection(int anchor, int caret) {
     edit_->SetSelection(anchor, caret);
 }
 
+TRect TEdit::CharacterBounds(int at) const {
+    TRect box = edit_->CharacterBox(at);
+    TPoint origin = ClientOrigin();
+    return {box.Left + origin.X, box.Top + origin.Y, box.Right + origin.X, box.Bottom + origin.Y};
+}
+
 // The widget reports these changes (NativeChanged), as it does the user's.
+// Text the box takes nothing of (none, or a first line that is empty)
+// still replaces start..end: with nothing.
 void TEdit::ReplaceText(int start, int end, const std::string& text) {
     edit_->SetSelection(start, end);
-    edit_->InsertText(text);
+    if (TextForBox(text, NativeCaseOf(charCase_), 1, TTextUnit::Character).empty()) {
+        edit_->DeleteSelection();
+    } else {
+        edit_->InsertText(text);
+    }
+}
+
+bool TEdit::AccessibleReplace(int start, int end, const std::string& text) {
+    if (!Accessibility::TakesRequest(*this)) {
+        return false;
+    }
+    ReplaceText(start, end, text);
+    TellTypedLater();
+    return true;
+}
+
+bool TEdit::AccessibleCopy(int start, int end) {
+    if (!Accessibility::TakesRequest(*this)) {
+        return false;
+    }
+    int anchor = 0;
+    int caret = 0;
+    edit_->Selection(anchor, caret);
+    edit_->SetSelection(start, end);
+    edit_->CopySelection();
+    edit_->SetSelection(anchor, caret);
+    return true;
+}
+
+bool TEdit::AccessibleCut(int start, int end) {
+    if (!Accessibility::TakesRequest(*this)) {
+        return false;
+    }
+    edit_->SetSelection(start, end);
+    edit_->CopySelection();
+    edit_->DeleteSelection();
+    TellTypedLater();
+    return true;
+}
+
+bool TEdit::AccessiblePaste(int at) {
+    if (!Accessibility::TakesRequest(*this)) {
+        return false;
+    }
+    edit_->SetSelection(at, at);
+    edit_->Paste();
+    TellTypedLater();
+    return true;
+}
+
+void TEdit::TellTypedLater() {
+    Accessibility::RequestWork(*this, [](TControl& control) {
+        auto& edit = static_cast<TEdit&>(control);
+        if (edit.OnKeyDown) {
+            WORD key = VK_PROCESSKEY;
+            RunHandler([&] { edit.OnKeyDown(&edit, key, TShiftState{}); });
+        }
+    });
 }
 
 void TEdit::DeleteText(int start, int end) {

@@ -46,11 +46,24 @@ class TEdit : public TWinControl, public TNativeEditEvents {
     // anchor..caret in bytes of the text; the caret is at caret.
     void Selection(int& anchor, int& caret) const;
     void SetSelection(int anchor, int caret);
+    // Where the character at byte offset at is on the screen now; at the end
+    // of the text, an empty cell where the next one would go.
+    TRect CharacterBounds(int at) const;
     // Text an assistive technology puts in for start..end (bytes): taken as a
     // paste, with the first line, the box's limit and its case; no key
     // event, so nothing of the program's key handling runs.
     void ReplaceText(int start, int end, const std::string& text);
     void DeleteText(int start, int end);
+    // An assistive technology's editing, taken as the user's: refused
+    // (false) where a click of the user's could not go. Text goes in as
+    // text from outside does; the clipboard commands act on start..end as
+    // the box's own do. After a change the key handler hears of it, from
+    // the program's loop, as of text an input method puts in (the key
+    // VK_PROCESSKEY): the box is the one the user typed in.
+    bool AccessibleReplace(int start, int end, const std::string& text);
+    bool AccessibleCopy(int start, int end);
+    bool AccessibleCut(int start, int end);
+    bool AccessiblePaste(int at);
     void SetFocus() override;
     TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Text; }
     unsigned AccessibleStates() const override;
@@ -76,6 +89,7 @@ class TEdit : public TWinControl, public TNativeEditEvents {
     void NativeCaretMoved() override;
 
   private:
+    void TellTypedLater();
     TNativeEdit* const edit_;
     int maxLength_ = 0;
     TEditCharCase charCase_ = ecNormal;

@@ -51,6 +51,21 @@ def test(s):
            lambda e: kind(e) == "object:text-changed:insert" and e[2] == "Decimal"
            and e[5] == "7" and e[4] == 1)
 
+    # Typed and deleted inside text that repeats itself: told where the
+    # box's caret says, not where comparing the texts would put it.
+    boxes["Decimal"].set_text_contents("55")
+    s.keys("Home")
+    log.clear()
+    s.keys("5")
+    expect("text-changed:insert of '5' at offset 0 of '55'",
+           lambda e: kind(e) == "object:text-changed:insert" and e[2] == "Decimal"
+           and (e[3], e[4], e[5]) == (0, 1, "5"))
+    log.clear()
+    s.keys("Delete")
+    expect("text-changed:delete of one character at offset 1 of '555'",
+           lambda e: kind(e) == "object:text-changed:delete" and e[2] == "Decimal"
+           and (e[3], e[4], e[5]) == (1, 1, "5"))
+
     # A conversion rewrites the other boxes.
     boxes["Decimal"].set_text_contents("255")
     log.clear()

@@ -1,7 +1,12 @@
 """Keys reach an assistive technology before the program acts on them, as
 a toolkit's do: a keystroke listener hears each key the user types into a
 box, pressed and released, by its keysym, hardware code and text, and a
-key the listener consumes never reaches the box."""
+key the listener consumes never reaches the box. A listener that never
+answers holds each key up for no more than the bridge's half second."""
+
+import subprocess
+import sys
+import time
 
 import harness
 from harness import children, text_of
@@ -53,6 +58,40 @@ def test(s):
             f"Decimal box after '17A2', BackSpace, space with 7 consumed: {text_of(decimal)!r}")
     Atspi.deregister_keystroke_listener(listener, None, 0, kinds)
     Atspi.deregister_keystroke_listener(listener, None, 1, kinds)
+    stalled(s, decimal)
+
+
+# Another client whose listener takes a minute over every key.
+STALLING = r"""
+import sys, time
+import gi
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi
+Atspi.init()
+def stall(event):
+    time.sleep(60)
+    return False
+listener = Atspi.DeviceListener.new(stall)
+kinds = (1 << Atspi.EventType.KEY_PRESSED_EVENT) | (1 << Atspi.EventType.KEY_RELEASED_EVENT)
+Atspi.register_keystroke_listener(listener, None, 0, kinds,
+    Atspi.KeyListenerSyncType.SYNCHRONOUS | Atspi.KeyListenerSyncType.CANCONSUME)
+print("listening", flush=True)
+Atspi.event_main()
+"""
+
+
+def stalled(s, decimal):
+    client = s.spawn("stalling listener", [sys.executable, "-c", STALLING],
+                     stdout=subprocess.PIPE, kill=True)
+    s.check(client.stdout.readline().strip() == b"listening", "the stalling listener did not start")
+    decimal.set_text_contents("")
+    start = time.monotonic()
+    s.keys("9")
+    got = s.wait_for(lambda: harness.text_of(decimal) == "9", 5)
+    took = time.monotonic() - start
+    s.check(got, f"Decimal box with a stalling listener: {harness.text_of(decimal)!r}")
+    s.note(f"a key with a listener that never answers reached the box after {took:.2f} s")
+    s.check(took < 1.5, f"a key took {took:.2f} s to reach the box past a stalling listener")
 
 
 if __name__ == "__main__":

@@ -211,6 +211,41 @@ TEST_F(Accessible, RequestsAUserCouldNotMakeAreDropped) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(Accessible, EditsOfAnAssistiveTechnologyAreTheUsersTyping) {
+    std::vector<WORD> keys;
+    box->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { keys.push_back(key); };
+    box->SetText("1");
+    EXPECT_TRUE(box->AccessibleReplace(0, 1, "255"));
+    EXPECT_EQ(box->Text(), "255");
+    // The key handler hears of it from the loop, as of an input method's
+    // text, never inside the request.
+    EXPECT_TRUE(keys.empty());
+    Application->ProcessMessages();
+    EXPECT_EQ(keys, std::vector<WORD>{VK_PROCESSKEY});
+    // Nothing set empties the box.
+    EXPECT_TRUE(box->AccessibleReplace(0, 3, ""));
+    EXPECT_EQ(box->Text(), "");
+    EXPECT_TRUE(box->AccessibleReplace(0, 0, "12"));
+    EXPECT_TRUE(box->AccessibleCopy(0, 1));
+    EXPECT_TRUE(box->AccessibleCut(0, 1));
+    EXPECT_TRUE(box->AccessiblePaste(0));
+    EXPECT_EQ(Recording::Of<TRecordedEdit>(*box).Commands,
+              (std::vector<std::string>{"delete", "copy", "copy", "delete", "paste"}));
+    Application->ProcessMessages();
+    EXPECT_EQ(keys.size(), 5u); // replace twice, cut, paste: not the copy
+    // Where a click could not go, nothing is taken and nothing told.
+    main->UpdateAcceptsInput(false);
+    EXPECT_FALSE(box->AccessibleReplace(0, 0, "3"));
+    EXPECT_FALSE(box->AccessibleCut(0, 1));
+    EXPECT_FALSE(box->AccessiblePaste(0));
+    EXPECT_FALSE(box->AccessibleCopy(0, 1));
+    EXPECT_FALSE(Accessibility::RequestFocus(*box));
+    EXPECT_FALSE(Accessibility::RequestAction(*button));
+    EXPECT_EQ(box->Text(), "2");
+    Application->ProcessMessages();
+    EXPECT_EQ(keys.size(), 5u);
+}
+
 TEST_F(Accessible, SupportStartsOnceTheMainFormHasPaintedOnce) {
     // Set up has shown the main form: shown is not painted.
     EXPECT_EQ(Recording::State().AccessibilityStarts, 0);

@@ -271,6 +271,12 @@ void TRecordedEdit::Selection(int& anchor, int& caret) const {
     caret = Caret;
 }
 
+TRect TRecordedEdit::CharacterBox(int at) const {
+    const int size = static_cast<int>(Content.size());
+    const int left = 3 + 7 * std::clamp(at, 0, size);
+    return {left, 4, at < size ? left + 7 : left, 18};
+}
+
 void TRecordedEdit::SetMaxLength(int maxLength) {
     MaxLength = maxLength;
 }
@@ -399,6 +405,14 @@ namespace Native {
 
 TNativeForm* CreateForm(TNativeFormEvents& events) {
     return new TRecordedForm(events);
+}
+
+void SetAccessibleDescription(TNativeControl* control, const std::string& text) {
+    dynamic_cast<TRecordedWidget*>(control)->AccessibleDescription = text;
+}
+
+void StackChildren(TNativeControl* parent, const std::vector<TNativeControl*>& children) {
+    dynamic_cast<TRecordedWidget*>(parent)->StackedChildren = children;
 }
 
 TNativeEdit* CreateEdit(TNativeEditEvents& events) {

@@ -36,6 +36,9 @@ class TRecordedWidget {
     TRecordedWidget* Parent = nullptr;
     int Invalidations = 0;
     int Paints = 0;
+    std::string AccessibleDescription;
+    // The children's widgets from the top of the stack down, as told last.
+    std::vector<TNativeControl*> StackedChildren;
 
     // The form the widget is on; the form itself for a form.
     TRecordedForm* Window();
@@ -169,6 +172,8 @@ class TRecordedEdit : public TRecordedFocusableOf<TNativeEdit> {
     std::string Text() const override { return Content; }
     void SetSelection(int anchor, int caret) override;
     void Selection(int& anchor, int& caret) const override;
+    // A fixed cell of 7 x 14 pixels a byte, from (3, 4).
+    TRect CharacterBox(int at) const override;
     void SetMaxLength(int maxLength) override;
     void SetCase(TNativeCase mode) override;
     bool HasPlatformContextMenu() const override { return PlatformContextMenu; }

@@ -20,32 +20,59 @@ gint Characters(std::string_view text) {
     return static_cast<gint>(Utf8CharacterCount(text));
 }
 
-// Said as what was taken out and what was put in between the part both
-// texts begin with and the part both end with.
-void TellTextChange(AtkObject* object, TNode& node, const std::string& now) {
-    const std::string& before = node.Text;
-    if (before == now) {
-        return;
+// Where the box changed: its widget replaces one stretch of text at a time
+// and leaves the caret at the end of what it put in, so what follows the
+// caret is what followed the stretch before. Only when the caret says
+// nothing of it (the program moved it since) is the change found as the
+// part between what both texts begin with and what both end with.
+void FindChange(const std::string& before, const std::string& now, std::size_t caret,
+                std::size_t& head, std::size_t& removed, std::size_t& inserted) {
+    std::size_t tail = now.size() - std::min(caret, now.size());
+    bool told = caret <= now.size() && tail <= before.size() &&
+                now.compare(caret, tail, before, before.size() - tail, tail) == 0;
+    if (!told) {
+        tail = 0;
     }
-    const TAtkLibrary& atk = Atk();
-    std::size_t head = 0;
-    while (head < before.size() && head < now.size() && before[head] == now[head]) {
+    const std::size_t limit =
+        told ? std::min(caret, before.size() - tail) : std::min(before.size(), now.size());
+    head = 0;
+    while (head < limit && before[head] == now[head]) {
         ++head;
     }
     while (head > 0 && head < before.size() && IsContinuationByte(before[head])) {
         --head;
     }
-    std::size_t tail = 0;
-    while (tail < before.size() - head && tail < now.size() - head &&
-           before[before.size() - 1 - tail] == now[now.size() - 1 - tail]) {
-        ++tail;
+    if (!told) {
+        while (tail < before.size() - head && tail < now.size() - head &&
+               before[before.size() - 1 - tail] == now[now.size() - 1 - tail]) {
+            ++tail;
+        }
+        while (tail > 0 && IsContinuationByte(before[before.size() - tail])) {
+            --tail;
+        }
     }
-    while (tail > 0 && IsContinuationByte(before[before.size() - tail])) {
-        --tail;
+    removed = before.size() - tail - head;
+    inserted = now.size() - tail - head;
+}
+
+void TellTextChange(AtkObject* object, TNode& node, const TEdit& edit) {
+    const std::string& before = node.Text;
+    std::string now = edit.Text();
+    if (before == now) {
+        return;
     }
+    const TAtkLibrary& atk = Atk();
+    int anchor = 0;
+    int caret = 0;
+    edit.Selection(anchor, caret);
+    std::size_t head = 0;
+    std::size_t removedBytes = 0;
+    std::size_t insertedBytes = 0;
+    FindChange(before, now, static_cast<std::size_t>(std::max(caret, 0)), head, removedBytes,
+               insertedBytes);
     gint at = Characters(std::string_view(before).substr(0, head));
-    std::string removed = before.substr(head, before.size() - head - tail);
-    std::string inserted = now.substr(head, now.size() - head - tail);
+    std::string removed = before.substr(head, removedBytes);
+    std::string inserted = now.substr(head, insertedBytes);
     node.Text = now;
     if (!removed.empty()) {
         atk.g_signal_emit_by_name(object, "text-remove", at, Characters(removed), removed.c_str());
@@ -92,7 +119,7 @@ class TLibraryEvents : public TAccessibilityEvents {
             break;
         case TAccessibleChange::Text:
             if (TEdit* edit = control.AccessibleEdit()) {
-                TellTextChange(object, *NodeOf(object), edit->Text());
+                TellTextChange(object, *NodeOf(object), *edit);
             }
             break;
         case TAccessibleChange::Caret:

@@ -84,10 +84,7 @@ const char* ActionName(AtkAction* object, gint index) {
 }
 
 gboolean DoAction(AtkAction* object, gint index) {
-    if (!ActionName(object, index)) {
-        return FALSE;
-    }
-    return Accessibility::RequestAction(*ControlOf(object));
+    return ActionName(object, index) && Accessibility::RequestAction(*ControlOf(object));
 }
 
 gint ActionCount(AtkAction* object) {

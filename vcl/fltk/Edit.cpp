@@ -1,4 +1,5 @@
 // The edit box on FLTK's input.
+#include "text/Utf8.h"
 #include "vcl/CharCase.h"
 #include "vcl/OutsideText.h"
 #include "vcl/fltk/Clipboard.h"
@@ -61,6 +62,41 @@ class TEditWidget : public Fl_Input {
         if (position() != mark()) {
             NotingChange([&] { return cut(); });
         }
+    }
+
+    // Where Fl_Input_ draws the character at byte at: its one line centred
+    // in the box, one pixel in from the frame, less the scroll; a control
+    // character as ^X, and nothing past the first kDrawnBytes bytes drawn.
+    TRect CharacterBox(int at) const {
+        constexpr std::size_t kDrawnBytes = 1020;
+        const std::string_view text(value(), static_cast<std::size_t>(size()));
+        at = std::clamp(at, 0, size());
+        const int end =
+            at < size() ? at + static_cast<int>(Utf8CharacterLength(text, static_cast<std::size_t>(at)))
+                        : at;
+        std::string drawn;
+        int before = -1;
+        int after = 0;
+        int height = 0;
+        for (int byte = 0; byte < end && drawn.size() < kDrawnBytes; ++byte) {
+            if (byte == at) {
+                MeasureLine(textfont(), textsize(), drawn, before, height);
+            }
+            auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(byte)]);
+            if (c < ' ' || c == 127) {
+                drawn += '^';
+                c ^= 0x40;
+            }
+            drawn += static_cast<char>(c);
+        }
+        MeasureLine(textfont(), textsize(), drawn, after, height);
+        // At the end of the text, or past what is drawn: an empty cell.
+        if (before < 0) {
+            before = after;
+        }
+        const int left = Fl::box_dx(box()) - xscroll() + 1;
+        const int top = Fl::box_dy(box()) + (h() - Fl::box_dh(box()) - height) / 2;
+        return {left + before, top, left + after, top + height};
     }
 
     // Text dropped by another program goes where the pointer let it go,
@@ -318,6 +354,7 @@ class TFltkEdit : public TFltkKind<TNativeEdit> {
         anchor = Input()->mark();
         caret = Input()->position();
     }
+    TRect CharacterBox(int at) const override { return Input()->CharacterBox(at); }
     // maximum_size limits typing and pasting, not value().
     void SetMaxLength(int maxLength) override {
         Input()->MaxLength = maxLength;

@@ -56,6 +56,12 @@ void EnsureClassicFontAliases() {
                                    FcFalse);
 }
 
+void MeasureLine(Fl_Font font, int size, const std::string& text, int& width, int& height) {
+    fl_font(font, size);
+    width = static_cast<int>(fl_width(text.data(), static_cast<int>(text.size())) + 0.5);
+    height = fl_height();
+}
+
 namespace Native {
 
 TPoint LineExtent(const TFont& font, const std::string& line) {

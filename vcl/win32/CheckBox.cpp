@@ -19,6 +19,8 @@ class TWin32CheckBox : public TWin32Kind<TWin32Widget, TNativeCheckBox> {
 
     void SetCaption(const std::string& caption) override { SetWidgetText(Widen(caption)); }
 
+    // The BUTTON class tells screen readers of the new state itself
+    // (EVENT_OBJECT_STATECHANGE: Microsoft's "Event Constants").
     void SetChecked(bool checked) override {
         checked_ = checked;
         if (Handle) {

@@ -114,6 +114,52 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
         caret = backwards ? start : end;
     }
 
+    // The EDIT says where a character starts (EM_POSFROMCHAR, client
+    // coordinates); a character's right edge is where the next one starts,
+    // or, for the last, its width in the box's font.
+    TRect CharacterBox(int at) const override {
+        if (!Handle) {
+            return {};
+        }
+        const std::wstring text = WideText();
+        const auto index = static_cast<std::size_t>(Utf16Offset(Narrow(text), at));
+        HDC dc = GetDC(Handle);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Handle, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        auto widthOf = [&](std::size_t from, std::size_t count) {
+            SIZE size{};
+            GetTextExtentPoint32W(dc, text.data() + from, static_cast<int>(count), &size);
+            return static_cast<int>(size.cx);
+        };
+        auto leftOf = [&](std::size_t i) {
+            LRESULT place = SendMessageW(Handle, EM_POSFROMCHAR, static_cast<WPARAM>(i), 0);
+            return POINT{GET_X_LPARAM(place), GET_Y_LPARAM(place)};
+        };
+        POINT start{static_cast<LONG>(LOWORD(SendMessageW(Handle, EM_GETMARGINS, 0, 0))), 0};
+        int right = start.x;
+        if (index < text.size()) {
+            start = leftOf(index);
+            std::size_t next = index + (IS_HIGH_SURROGATE(text[index]) ? 2 : 1);
+            right = next < text.size() ? leftOf(next).x : start.x + widthOf(index, next - index);
+        } else if (!text.empty()) {
+            std::size_t last = text.size() - (text.size() > 1 && IS_LOW_SURROGATE(text.back()) ? 2 : 1);
+            start = leftOf(last);
+            start.x += widthOf(last, text.size() - last);
+            right = start.x;
+        }
+        SelectObject(dc, old);
+        ReleaseDC(Handle, dc);
+        // From the client area to the box's outer corner.
+        RECT outer{};
+        GetWindowRect(Handle, &outer);
+        POINT origin{0, 0};
+        ClientToScreen(Handle, &origin);
+        const int dx = origin.x - outer.left;
+        const int dy = origin.y - outer.top;
+        return {start.x + dx, start.y + dy, right + dx, start.y + dy + metrics.tmHeight};
+    }
+
     // Limits typing and pasting, not WM_SETTEXT; 0 lifts the limit.
     void SetMaxLength(int maxLength) override {
         maxLength_ = maxLength;

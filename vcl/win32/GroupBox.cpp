@@ -12,7 +12,7 @@ class TWin32GroupBox : public TWin32Kind<TWin32Widget, TNativeGroupBox> {
 
     void SetParent(TNativeControl* parent) override { MoveToParent(parent); }
     void SetVisible(bool visible) override { ShowWindowIf(visible); }
-    void SetCaption(const std::string& caption) override { SetWidgetText(Widen(caption)); }
+    void SetCaption(const std::string& caption) override { SetCaptionText(Widen(caption)); }
 
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
         switch (message) {

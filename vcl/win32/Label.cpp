@@ -20,7 +20,7 @@ class TWin32Label : public TWin32Kind<TWin32Widget, TNativeLabel> {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             text += (i ? "\n" : "") + lines[i];
         }
-        SetWidgetText(Widen(text));
+        SetCaptionText(Widen(text));
     }
 };
 

@@ -59,6 +59,10 @@ class TWin32PageControl : public TWin32Kind<TWin32Widget, TNativePageControl> {
             item.mask = TCIF_TEXT;
             item.pszText = captions_[static_cast<std::size_t>(index)].data();
             TabCtrl_SetItem(Handle, index, &item);
+            // The tab control does not tell of a tab's new name itself
+            // (Microsoft's "Event Constants"); its tabs are its children
+            // from 1 on.
+            NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Handle, OBJID_CLIENT, index + 1);
         }
     }
 

@@ -3,7 +3,9 @@
 #include "vcl/win32/Win32Widget.h"
 
 TWin32TabSheet::TWin32TabSheet()
-    : TWin32Kind(WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT) {}
+    : TWin32Kind(WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT) {
+    HidesChildren = true;
+}
 
 TWin32TabSheet::~TWin32TabSheet() {
     if (Tabs) {
@@ -13,12 +15,29 @@ TWin32TabSheet::~TWin32TabSheet() {
 
 void TWin32TabSheet::SetVisible(bool visible) {
     visible_ = visible;
-    ShowWindowIf(visible_ && shown_);
+    Show();
 }
 
 void TWin32TabSheet::SetShown(bool shown) {
     shown_ = shown;
-    ShowWindowIf(visible_ && shown_);
+    Show();
+}
+
+void TWin32TabSheet::Show() {
+    // The windows on the page change while the page is hidden, so that
+    // they are painted once, when it shows.
+    const bool show = visible_ && shown_;
+    if (show == Visible) {
+        return;
+    }
+    if (!show) {
+        ShowWindowIf(false);
+    }
+    HidesChildren = !show;
+    ShowChildrenIf();
+    if (show) {
+        ShowWindowIf(true);
+    }
 }
 
 namespace Native {

@@ -19,6 +19,7 @@ TWin32Widget::~TWin32Widget() {
     for (TWin32Widget* child : children_) {
         child->parent_ = nullptr;
     }
+    ReleaseDescribed(described_);
     if (!Handle) {
         return;
     }
@@ -28,6 +29,18 @@ TWin32Widget::~TWin32Widget() {
     }
     DestroyWindow(Handle);
 }
+
+namespace {
+
+// Into parent, below the windows already there.
+void PutAtBottom(HWND window, HWND parent) {
+    if (GetParent(window) != parent) {
+        ::SetParent(window, parent);
+    }
+    SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+} // namespace
 
 HWND TWin32Widget::Realize() {
     if (!Handle) {
@@ -44,7 +57,7 @@ HWND TWin32Widget::Realize() {
 
 void TWin32Widget::Create(HWND parent) {
     const DWORD style = (Style & ~static_cast<DWORD>(WS_VISIBLE | WS_DISABLED)) |
-                        (Visible ? WS_VISIBLE : 0) | (WindowEnabled() ? 0 : WS_DISABLED);
+                        (Shows() ? WS_VISIBLE : 0) | (WindowEnabled() ? 0 : WS_DISABLED);
     HWND window = MakeWindow(ExStyle, className_, WindowText.c_str(), style, Left, Top, Width,
                              Height, parent);
     Handle = window;
@@ -53,13 +66,13 @@ void TWin32Widget::Create(HWND parent) {
         SendMessageW(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
     }
     Realized();
-    // A new child goes below its siblings: made last first, the last given
-    // this parent ends on top, as when each was moved in by SetParent.
-    for (auto child = children_.rbegin(); child != children_.rend(); ++child) {
-        if ((*child)->Handle) {
-            ::SetParent((*child)->Handle, ChildParent());
+    // The system puts a new child below its siblings, so made in the order
+    // of children_ the windows are stacked in it.
+    for (TWin32Widget* child : children_) {
+        if (child->Handle) {
+            PutAtBottom(child->Handle, ChildParent());
         } else {
-            (*child)->Create(ChildParent());
+            child->Create(ChildParent());
         }
     }
 }
@@ -77,22 +90,86 @@ void TWin32Widget::MoveToParent(TNativeControl* parent) {
     if (parent_) {
         parent_->children_.push_back(this);
     }
+    // Last among its siblings, as in children_, until the library says
+    // where it goes.
     if (parent_ && parent_->Handle) {
         if (Handle) {
-            ::SetParent(Handle, parent_->ChildParent());
+            PutAtBottom(Handle, parent_->ChildParent());
+            ApplyShown();
         } else {
             Create(parent_->ChildParent());
-            SetWindowPos(Handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
     } else if (Handle) {
         ::SetParent(Handle, ApplicationWindow());
     }
 }
 
+void TWin32Widget::StackChildren(const std::vector<TNativeControl*>& children) {
+    // The library lists every child once.
+    if (children.size() != children_.size()) {
+        return;
+    }
+    bool moved = false;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        TWin32Widget* child = WidgetOf(children[i]);
+        moved = moved || child != children_[i];
+        children_[i] = child;
+    }
+    if (!moved) {
+        return;
+    }
+    // Each window made goes right below the one before it.
+    HWND above = HWND_TOP;
+    for (TWin32Widget* child : children_) {
+        if (child->Handle) {
+            SetWindowPos(child->Handle, above, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            above = child->Handle;
+        }
+    }
+}
+
+bool TWin32Widget::Shows() const {
+    if (!Visible) {
+        return false;
+    }
+    for (const TWin32Widget* parent = parent_; parent; parent = parent->parent_) {
+        if (parent->HidesChildren) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TWin32Widget::ApplyShown() {
+    if (Handle) {
+        ShowWindow(Handle, Shows() ? SW_SHOWNA : SW_HIDE);
+    }
+}
+
 void TWin32Widget::ShowWindowIf(bool visible) {
     Visible = visible;
-    if (Handle) {
-        ShowWindow(Handle, visible ? SW_SHOWNA : SW_HIDE);
+    ApplyShown();
+}
+
+void TWin32Widget::ShowChildrenIf() {
+    // This window is hidden meanwhile: nothing is drawn until it shows, and
+    // a hidden window's children cost fewer messages shown this way.
+    for (TWin32Widget* child : children_) {
+        if (child->Handle) {
+            SetWindowPos(child->Handle, nullptr, 0, 0, 0, 0,
+                         (child->Shows() ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) | SWP_NOMOVE |
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        }
+        child->ShowChildrenIf();
+    }
+}
+
+void TWin32Widget::SetAccessibleDescription(const std::string& text) {
+    description_ = Widen(text);
+    SetDescription(described_, description_);
+    if (Handle && described_) {
+        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, Handle, OBJID_CLIENT, CHILDID_SELF);
     }
 }
 
@@ -121,6 +198,16 @@ void TWin32Widget::SetWidgetText(const std::wstring& text) {
     WindowText = text;
     if (Handle) {
         SetWindowTextW(Handle, WindowText.c_str());
+    }
+}
+
+void TWin32Widget::SetCaptionText(const std::wstring& text) {
+    if (text == WindowText) {
+        return;
+    }
+    SetWidgetText(text);
+    if (Handle) {
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Handle, OBJID_CLIENT, CHILDID_SELF);
     }
 }
 
@@ -166,12 +253,14 @@ TPoint TWin32Widget::ScreenOrigin() const {
     return {frame.left, frame.top};
 }
 
-LRESULT TWin32Widget::Message(UINT message, WPARAM, LPARAM, bool& handled) {
+LRESULT TWin32Widget::Message(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     if (message == WM_SETFOCUS && focusEvents_) {
         focusEvents_->NativeFocusGained();
     }
-    handled = false;
-    return 0;
+    LRESULT result = 0;
+    handled = message == WM_GETOBJECT && !description_.empty() &&
+              AnswerDescribed(Handle, wParam, lParam, description_, described_, result);
+    return result;
 }
 
 HBRUSH TWin32Widget::ControlColor(HDC dc) {
@@ -185,3 +274,15 @@ void TWin32Widget::EraseBackground(HDC dc) {
     GetClientRect(Handle, &area);
     FillRect(dc, &area, BrushOf(Color));
 }
+
+namespace Native {
+
+void SetAccessibleDescription(TNativeControl* control, const std::string& text) {
+    WidgetOf(control)->SetAccessibleDescription(text);
+}
+
+void StackChildren(TNativeControl* parent, const std::vector<TNativeControl*>& children) {
+    WidgetOf(parent)->StackChildren(children);
+}
+
+} // namespace Native

@@ -28,6 +28,7 @@ inline constexpr UINT kActivatedMessage = WM_APP + 2;
 inline constexpr UINT kRunMessage = WM_APP + 3;
 
 class TWin32PageControl;
+class TWin32Described;
 
 // Every window the backend makes is subclassed with one procedure
 // (WindowProc.cpp) that passes messages to its widget, so a widget only says
@@ -60,6 +61,8 @@ class TWin32Widget {
     virtual void PaintNow();
     // A child's outer top-left corner; a form says otherwise.
     virtual TPoint ScreenOrigin() const;
+    void SetAccessibleDescription(const std::string& text);
+    void StackChildren(const std::vector<TNativeControl*>& children);
 
     // The window children's windows are put into.
     virtual HWND ChildParent() const { return Handle; }
@@ -101,6 +104,13 @@ class TWin32Widget {
   protected:
     // Hands the kind's own kept state to the window just made.
     virtual void Realized() {}
+    // Whether every window inside this one is hidden as well: a page not on
+    // show hides the windows on it, as screen readers take a window whose
+    // own style is visible for one on show (Wine's do), whatever its
+    // parent's. ShowChildrenIf shows or hides them by it, while this window
+    // is hidden.
+    bool HidesChildren = false;
+    void ShowChildrenIf();
     // Whether the window takes input: a form also asks whether a modal one
     // is above it.
     virtual bool WindowEnabled() const { return enabled_; }
@@ -114,6 +124,12 @@ class TWin32Widget {
     bool WindowHasFocus() const;
     // Text of the window, kept for the window to come.
     void SetWidgetText(const std::wstring& text);
+    // The same for a control whose caption is its accessible name and
+    // whose class does not tell screen readers of a new one (the system
+    // does for buttons, check boxes and windows' titles, not for static
+    // text or group boxes: Microsoft's "Event Constants",
+    // EVENT_OBJECT_NAMECHANGE).
+    void SetCaptionText(const std::wstring& text);
     // Kept until the window is made; a form's position is CW_USEDEFAULT.
     DWORD Style;
     DWORD ExStyle;
@@ -125,12 +141,20 @@ class TWin32Widget {
 
   private:
     void Create(HWND parent);
+    // Whether the window is to show: visible itself, and no parent hides it.
+    bool Shows() const;
+    void ApplyShown();
     const wchar_t* className_;
     TNativeFocusEvents* focusEvents_;
     bool enabled_ = true;
     TWin32Widget* parent_ = nullptr;
-    // In the order they were given this parent.
+    // From the top of the z-order down, as the library stacks them; the
+    // windows made are in this order.
     std::vector<TWin32Widget*> children_;
+    std::wstring description_;
+    // The object that answers screen readers for a window with a
+    // description, once one has asked.
+    TWin32Described* described_ = nullptr;
 };
 
 // A window that paints itself: the panel, the image, the bevel and the tab
@@ -165,6 +189,7 @@ class TWin32TabSheet : public TWin32Kind<TWin32Pane, TNativeTabSheet> {
     TWin32PageControl* Tabs = nullptr;
 
   private:
+    void Show();
     bool visible_ = true;
     bool shown_ = false;
 };
@@ -183,6 +208,16 @@ void ForgetWindow(HWND window);
 // cross DispatchMessage; RethrowPending throws it once that has returned.
 void HoldPendingError();
 void RethrowPending();
+
+// Active Accessibility for a window with a description (Accessibility.cpp):
+// WM_GETOBJECT for its client object is answered with the system's standard
+// object for the window, wrapped to add the description. Made on the first
+// request and kept in described, whose text follows SetDescription; true
+// when result is the answer.
+bool AnswerDescribed(HWND window, WPARAM wParam, LPARAM lParam, const std::wstring& description,
+                     TWin32Described*& described, LRESULT& result);
+void SetDescription(TWin32Described* described, const std::wstring& description);
+void ReleaseDescribed(TWin32Described*& described);
 
 // The hidden application window: owner of every form (it carries the
 // taskbar button) and the parent of controls not placed yet.
