@@ -10,7 +10,8 @@ target_include_directories(bench_bare_window SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
 target_link_libraries(bench_bare_window PRIVATE ${FLTK_BASE_LIBRARY} ${X11_LIBRARIES})
 
 if(X11_Xdamage_FOUND AND X11_Xtst_FOUND)
-  add_executable(bench_window EXCLUDE_FROM_ALL tools/bench/WindowBench.cpp tests/support/Xvfb.cpp)
+  add_executable(bench_window EXCLUDE_FROM_ALL tools/bench/WindowBench.cpp tests/support/Xvfb.cpp
+                 tests/support/Process.cpp)
   target_include_directories(bench_window PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(bench_window PRIVATE X11::X11 X11::Xtst X11::Xdamage)
 endif()
@@ -22,7 +23,8 @@ endif()
 
 # Exec to first window of the Windows program under Wine against a bare
 # Win32 window; run by tools/bench.sh when the Windows build is there.
-add_executable(bench_wine_window EXCLUDE_FROM_ALL tools/bench/WineWindowBench.cpp tests/support/Xvfb.cpp)
+add_executable(bench_wine_window EXCLUDE_FROM_ALL tools/bench/WineWindowBench.cpp
+               tests/support/Xvfb.cpp tests/support/Process.cpp)
 target_include_directories(bench_wine_window PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(bench_wine_window PRIVATE NUMORA_WINE_TOOLS="${CMAKE_SOURCE_DIR}/tools/wine")
 target_link_libraries(bench_wine_window PRIVATE X11::X11)

@@ -12,6 +12,7 @@ add_library(vcl_fltk STATIC
   vcl/fltk/Application.cpp
   vcl/fltk/Bevel.cpp
   vcl/fltk/Button.cpp
+  vcl/fltk/Capabilities.cpp
   vcl/fltk/CheckBox.cpp
   vcl/fltk/Clipboard.cpp
   vcl/fltk/Colors.cpp

@@ -45,6 +45,8 @@ target_link_libraries(numora_unit_tests PRIVATE numora_core vcl_rules GTest::gte
 if(WIN32)
   # The running-program cases start a program through the Win32 side.
   target_sources(numora_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/driver/win32/RunningProgram.cpp)
+else()
+  target_sources(numora_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/Process.cpp)
 endif()
 if(TARGET Numora.exe)
   add_dependencies(numora_unit_tests Numora.exe)
@@ -72,7 +74,8 @@ if(NUMORA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "NUMORA_FUZZ needs clang (libFuzzer)")
   endif()
-  add_executable(text_to_value_fuzz tests/fuzz/TextToValueFuzz.cpp convert/TextToValue.cpp)
+  add_executable(text_to_value_fuzz tests/fuzz/TextToValueFuzz.cpp convert/TextToValue.cpp
+                 tests/support/ConversionOracle.cpp)
   target_include_directories(text_to_value_fuzz PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(text_to_value_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(text_to_value_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)

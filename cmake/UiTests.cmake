@@ -5,8 +5,8 @@ endif()
 
 # Tests on a real X server: each test process starts a private Xvfb.
 find_library(XTST_LIBRARY Xtst REQUIRED)
-add_library(numora_test_display STATIC tests/support/PrivateDisplay.cpp tests/support/Xvfb.cpp
-            tests/support/WindowManager.cpp)
+add_library(numora_test_display STATIC tests/support/PrivateDisplay.cpp tests/support/Process.cpp
+            tests/support/Xvfb.cpp tests/support/WindowManager.cpp)
 target_include_directories(numora_test_display PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(numora_test_display PUBLIC GTest::gtest ${X11_LIBRARIES})
 
@@ -28,7 +28,7 @@ target_link_libraries(numora_test_driver PUBLIC vcl PRIVATE ${FLTK_BASE_LIBRARY}
                       ${X11_LIBRARIES})
 
 numora_test_sources(UI_TEST_SOURCES tests/ui)
-add_executable(numora_ui_tests ${UI_TEST_SOURCES})
+add_executable(numora_ui_tests ${UI_TEST_SOURCES} tests/support/ConversionOracle.cpp)
 target_link_libraries(numora_ui_tests PRIVATE numora_program numora_test_driver
                       numora_test_display pthread)
 gtest_discover_tests(numora_ui_tests DISCOVERY_TIMEOUT 30

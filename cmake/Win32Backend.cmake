@@ -5,6 +5,7 @@ add_library(vcl_win32 STATIC
   vcl/win32/ApplicationWindow.cpp
   vcl/win32/Bevel.cpp
   vcl/win32/Button.cpp
+  vcl/win32/Capabilities.cpp
   vcl/win32/CheckBox.cpp
   vcl/win32/Edit.cpp
   vcl/win32/ErrorBox.cpp

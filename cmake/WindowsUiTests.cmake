@@ -16,7 +16,7 @@ target_include_directories(numora_test_driver PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(numora_test_driver PUBLIC vcl PRIVATE user32 gdi32)
 
 numora_test_sources(UI_TEST_SOURCES tests/ui)
-add_executable(numora_ui_tests ${UI_TEST_SOURCES})
+add_executable(numora_ui_tests ${UI_TEST_SOURCES} tests/support/ConversionOracle.cpp)
 # The same resources as the program: the manifest gives the tests the
 # controls the program has.
 numora_windows_resources(numora_ui_tests)

@@ -17,7 +17,9 @@ struct TShiftState {
     bool Contains(TShiftFlag flag) const { return (Flags & flag) != 0; }
 };
 
-enum TCloseAction { caNone, caHide, caFree, caMinimize };
+// What closing a form does, as its OnClose leaves it: caHide (the default)
+// hides the form, caNone keeps it open.
+enum TCloseAction { caNone, caHide };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;

@@ -99,16 +99,17 @@ void TApplication::ShowException(const std::exception* error) {
     bool wasTerminated = terminated_;
     // The box must show even while the program is ending.
     terminated_ = false;
-    // The platform's box is modal for the whole program.
-    TForm* owner = ActiveForm();
-    platformBoxUp_ = true;
-    platformBoxOwner_ = owner;
-    UpdateInputStates();
-    bool shown = Native::ShowErrorBox(owner ? owner->NativeForm() : nullptr, Title, text);
-    platformBoxUp_ = false;
-    platformBoxOwner_ = nullptr;
-    UpdateInputStates();
-    if (!shown) {
+    if (auto showErrorBox = Native::Capabilities().ShowErrorBox) {
+        // The platform's box is modal for the whole program.
+        TForm* owner = ActiveForm();
+        platformBoxUp_ = true;
+        platformBoxOwner_ = owner;
+        UpdateInputStates();
+        showErrorBox(owner ? owner->NativeForm() : nullptr, Title, text);
+        platformBoxUp_ = false;
+        platformBoxOwner_ = nullptr;
+        UpdateInputStates();
+    } else {
         TExceptionForm box(Title, text);
         TForm* outer = exceptionBox_;
         exceptionBox_ = &box;

@@ -55,8 +55,6 @@ class TImage : public TControl {
     TPicture picture_;
 };
 
-enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine };
-
 // An etched line or box: shadow colour left or top, highlight right or bottom.
 class TBevel : public TControl {
   public:

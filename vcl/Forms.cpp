@@ -28,6 +28,14 @@ template <class T> void Erase(std::vector<T*>& list, const T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
+// A window system without a modal state is told nothing: the forms under a
+// modal one take no input, which is the library's own.
+void TellModal(TNativeForm& form, bool modal) {
+    if (Native::Capabilities().ModalWindows) {
+        form.SetModal(modal);
+    }
+}
+
 } // namespace
 
 TNativeFrame FrameOf(TFormBorderStyle style, unsigned icons, bool mainForm) {
@@ -249,12 +257,12 @@ int TForm::ShowModal() {
             if (!Ended) {
                 End();
                 Form->Hide();
-                Form->form_->SetModal(false);
+                TellModal(*Form->form_, false);
             }
         }
     } scope{this};
     Application->UpdateInputStates();
-    form_->SetModal(true);
+    TellModal(*form_, true);
     Show();
     Activate();
     while (modalResult_ == mrNone && !Application->Terminated()) {
@@ -264,7 +272,7 @@ int TForm::ShowModal() {
     }
     scope.End();
     DoClose();
-    form_->SetModal(false);
+    TellModal(*form_, false);
     if (previous && previous->Visible()) {
         previous->Activate();
     }
@@ -395,10 +403,6 @@ void TApplication::UpdateInputStates() {
     }
 }
 
-void TApplication::SetIcon(const TPicture& icon) {
-    SetIcons({icon});
-}
-
 void TApplication::SetIcons(const std::vector<TPicture>& sizes) {
     Native::SetApplicationIcon(sizes);
 }
@@ -460,7 +464,9 @@ void TApplication::MainFormPainted() {
     // the screen: nothing of it holds up the first window.
     if (!accessibilityStarted_) {
         accessibilityStarted_ = true;
-        Native::StartAccessibility();
+        if (auto start = Native::Capabilities().StartAccessibility) {
+            start();
+        }
     }
 }
 

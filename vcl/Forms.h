@@ -45,7 +45,6 @@ class TForm : public TWinControl, public TNativeFormEvents {
     void Close();
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int result);
-    bool IsModal() const { return modal_; }
     // Invalidates the whole form and paints it at once.
     void Refresh();
     void Show();
@@ -119,9 +118,8 @@ class TApplication : public TObject, public TNativeApplicationEvents {
 
     void Initialize();
     std::string Title;
-    // The icon every window shows.
-    void SetIcon(const TPicture& icon);
-    // The same drawn at several sizes, for the window system to choose from.
+    // The icon every window shows, drawn at one or more sizes for the
+    // window system to choose from.
     void SetIcons(const std::vector<TPicture>& sizes);
 
     // Creates a form of class T into reference. The reference is set before

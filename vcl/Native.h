@@ -5,9 +5,14 @@
 // per kind of control below: the library pushes down what to show, and
 // the backend reports what the user did through that kind's events
 // interface. A backend never sees the library's controls, so it cannot
-// read their state or decide anything by it. Every operation is implemented
-// by every backend and means the same on each; none is optional. No
-// toolkit type appears here.
+// read their state or decide anything by it. No toolkit type appears here.
+//
+// Every pure operation is carried out by every backend and means the same
+// on each. What a backend may decline is marked "Optional" and listed in
+// TNativeCapabilities at the end: each backend says there what it offers,
+// and the library asks there before it relies on one (an optional
+// operation has an empty body here and is never called on a backend that
+// declines it).
 #pragma once
 
 #include "vcl/Classes.h"
@@ -159,9 +164,11 @@ class TNativeForm : public TNativeControl {
     virtual void SetFrame(const TNativeFrame& frame) = 0;
     virtual void Show(const TNativePlacement& placement) = 0;
     virtual void Hide() = 0;
-    // Shown as a modal dialog: the window system is told so where it keeps
-    // such a state (on X the window's transient-for and modal hints).
-    virtual void SetModal(bool modal) = 0;
+    // Optional (ModalWindows): shown as a modal dialog, told to a window
+    // system that keeps such a state (on X the window's transient-for and
+    // modal hints). Without it a dialog is modal by the forms under it
+    // taking no input (SetAcceptsInput).
+    virtual void SetModal(bool /*modal*/) {}
     // False while a modal form or the error box is above this one: the
     // window takes no clicks, keys or close requests.
     virtual void SetAcceptsInput(bool accepts) = 0;
@@ -179,14 +186,14 @@ class TNativeEditEvents : public TNativeFocusEvents {
     // The left mouse button released over the box.
     virtual void NativeClick() = 0;
     // The right mouse button pressed over the box, at screen x, y; only
-    // from a box without a context menu of its own (HasPlatformContextMenu).
+    // from a box without a context menu of its own (EditContextMenu).
     virtual void NativeContextMenu(int x, int y) = 0;
     // The text changed other than by SetText: the user's typing and pastes,
     // InsertText, and the library's DeleteSelection and Undo.
     virtual void NativeChanged() = 0;
-    // The user moved the caret or changed the selection, by key or mouse.
-    // Only where the platform's box does not tell assistive technologies
-    // itself: Windows' edit control raises its own caret events.
+    // Optional (CaretEvents): the user moved the caret or changed the
+    // selection, by key or mouse. Not reported where the platform's box
+    // tells assistive technologies itself.
     virtual void NativeCaretMoved() = 0;
 
   protected:
@@ -210,9 +217,6 @@ class TNativeEdit : public TNativeFocusable {
     // The case typed and pasted text takes from now on; SetText's text is
     // put in the case by the library.
     virtual void SetCase(TNativeCase mode) = 0;
-    // Whether the platform's edit box brings its own context menu; if not,
-    // the library's is shown through PopupMenu.
-    virtual bool HasPlatformContextMenu() const = 0;
     // The box's own editing, for the library's context menu. Paste goes
     // through the same limit and case as typing.
     virtual bool CanUndo() const = 0;
@@ -225,10 +229,10 @@ class TNativeEdit : public TNativeFocusable {
     // rule for text from outside (vcl/OutsideText.h) takes of it for the
     // room the box has, in the box's case, with undo.
     virtual void InsertText(const std::string& text) = 0;
-    // The name the system's accessibility gives the box, which has no
-    // caption: on Windows a hidden label; on X the adapter reads it from
-    // the control.
-    virtual void SetAccessibleName(const std::string& name) = 0;
+    // Optional (EditNames): the name the system's accessibility gives the
+    // box, which has no caption (on Windows a hidden label). Without it the
+    // backend's adapter reads the name from the library's control.
+    virtual void SetAccessibleName(const std::string& /*name*/) {}
     // Shows a popup menu in font at screen x, y and waits: the item picked,
     // or -1.
     virtual int PopupMenu(const std::vector<TNativeMenuItem>& items, const TFont& font, int x,
@@ -381,11 +385,6 @@ void SetApplicationTitle(const std::string& title);
 // The program's icon, drawn at one or more sizes.
 void SetApplicationIcon(const std::vector<TPicture>& sizes);
 
-// Shows the platform's own error box (stop icon, one OK button) over owner
-// (nullptr: over none) and returns once it is dismissed; false when the
-// platform has none, and the library shows a form of its own instead.
-bool ShowErrorBox(TNativeForm* owner, const std::string& caption, const std::string& text);
-
 // Two operations of every kind, here rather than in TNativeControl so that
 // they cost no table entries and forwarders for each kind.
 // What an assistive technology is told the control does, beyond its name;
@@ -398,8 +397,36 @@ void SetAccessibleDescription(TNativeControl* control, const std::string& text);
 // over the other, stays as it is.
 void StackChildren(TNativeControl* parent, const std::vector<TNativeControl*>& children);
 
-// The main window has painted for the first time: the platform's support
-// for assistive technologies may start now (on X, it waits until one asks).
-void StartAccessibility();
+} // namespace Native
+
+// --- What a backend may decline -------------------------------------------------
+
+// What this backend offers beyond what every backend does. The library asks
+// here before it relies on one, and does without what is declined.
+struct TNativeCapabilities {
+    // The platform's edit box brings its own context menu (right button,
+    // menu key, Shift+F10); otherwise the library shows its own through
+    // TNativeEdit::PopupMenu, on NativeContextMenu and on those keys.
+    bool EditContextMenu = false;
+    // TNativeEditEvents::NativeCaretMoved is reported.
+    bool CaretEvents = false;
+    // TNativeForm::SetModal tells the window system.
+    bool ModalWindows = false;
+    // TNativeEdit::SetAccessibleName names the box to the system.
+    bool EditNames = false;
+    // The platform's own error box (stop icon, one OK button) over owner
+    // (nullptr: over none), returning once it is dismissed. Null: the
+    // library shows a form of its own.
+    void (*ShowErrorBox)(TNativeForm* owner, const std::string& caption,
+                         const std::string& text) = nullptr;
+    // Starts the platform's support for assistive technologies, once the
+    // main window has painted (on X it waits until one asks). Null: the
+    // platform's controls answer them by themselves from the start.
+    void (*StartAccessibility)() = nullptr;
+};
+
+namespace Native {
+
+const TNativeCapabilities& Capabilities();
 
 } // namespace Native

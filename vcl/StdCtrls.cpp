@@ -172,7 +172,9 @@ unsigned TEdit::AccessibleStates() const {
 
 void TEdit::SetAccessibleName(const std::string& name) {
     TWinControl::SetAccessibleName(name);
-    edit_->SetAccessibleName(name);
+    if (Native::Capabilities().EditNames) {
+        edit_->SetAccessibleName(name);
+    }
 }
 
 void TEdit::NativeChanged() {
@@ -204,7 +206,7 @@ bool TEdit::NativeKeyDown(WORD key, TShiftState shift) {
     }
     // The context-menu key and Shift+F10 open the menu under the box.
     bool shiftOnly = shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
-    if (!edit_->HasPlatformContextMenu() && (key == VK_APPS || (key == VK_F10 && shiftOnly))) {
+    if (!Native::Capabilities().EditContextMenu && (key == VK_APPS || (key == VK_F10 && shiftOnly))) {
         TPoint origin = ClientOrigin();
         NativeContextMenu(origin.X + 2, origin.Y + Height());
         return false;

@@ -1,6 +1,7 @@
 #include "tests/e2e/E2eHarness.h"
 
 #include "settings/BlockLayout.h"
+#include "tests/support/Process.h"
 
 // Before Xlib, whose None macro breaks GoogleTest's headers.
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -91,48 +91,10 @@ constexpr const char* kMainWindowTitle = "Numora 1.0";
 int RunTool(const std::vector<std::string>& command, int timeoutSeconds, std::string* output) {
     std::vector<std::string> full = {"timeout", "-k", "1", std::to_string(timeoutSeconds)};
     full.insert(full.end(), command.begin(), command.end());
-    std::vector<char*> argv;
-    for (std::string& word : full) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-
-    int fds[2];
-    if (pipe(fds) != 0) {
-        return -1;
-    }
-    pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return -1;
-    }
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n > 0) {
-            text.append(buffer, static_cast<size_t>(n));
-        } else if (n == 0 || errno != EINTR) {
-            break;
-        }
-    }
-    close(fds[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (output) {
-        *output = text;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    TProcessOptions options;
+    options.Input = TStream::Inherited;
+    options.Errors = TStream::Inherited;
+    return RunProcess(full, output, options);
 }
 
 std::ostream& operator<<(std::ostream& out, const TBoxes& boxes) {
@@ -218,25 +180,19 @@ bool TE2eProgram::Start() {
     if (Directory().empty() || pid_ > 0) {
         return false;
     }
-    pid_ = fork();
+    TProcessOptions options;
+    options.Directory = Directory();
+    options.Input = TStream::Inherited;
+#ifdef NUMORA_E2E_WINE
+    // Wine's helper processes inherit the output; ctest would wait for them.
+    pid_ = StartProcess({"wine", fileName_}, options).Pid;
+#else
+    options.Output = TStream::Inherited;
+    options.Errors = TStream::Inherited;
+    pid_ = StartProcess({"./" + fileName_}, options).Pid;
+#endif
     if (pid_ < 0) {
         return false;
-    }
-    if (pid_ == 0) {
-        if (chdir(Directory().c_str()) != 0) {
-            _exit(126);
-        }
-#ifdef NUMORA_E2E_WINE
-        // Wine's helper processes inherit the output; ctest would wait for them.
-        int quiet = open("/dev/null", O_RDWR);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-        execlp("wine", "wine", fileName_.c_str(), static_cast<char*>(nullptr));
-#else
-        std::string path = "./" + fileName_;
-        execl(path.c_str(), fileName_.c_str(), static_cast<char*>(nullptr));
-#endif
-        _exit(127);
     }
     windowId_ = FindWindow(kMainWindowTitle);
     return !windowId_.empty();

@@ -152,7 +152,7 @@ TEST_F(Edit, TheLibrarysContextMenuActsOnTheBox) {
     form->Font().SetName("Menu Font");
     for (const TPick& pick : picks) {
         SCOPED_TRACE(pick.Item);
-        widget->PlatformContextMenu = false;
+        Recording::State().Capabilities.EditContextMenu = false;
         widget->ClipboardText = pick.ClipboardText;
         widget->MenuPick = pick.Item;
         widget->Commands.clear();
@@ -174,7 +174,7 @@ TEST_F(Edit, TheLibrarysContextMenuActsOnTheBox) {
     EXPECT_EQ(Window(form).PressKey(VK_APPS), TKeyOutcome::Control);
     EXPECT_EQ(edit->SelLength(), 4);
     // A platform with its own menu shows that one instead.
-    widget->PlatformContextMenu = true;
+    Recording::State().Capabilities.EditContextMenu = true;
     widget->Menus.clear();
     EXPECT_EQ(Window(form).PressKey(VK_F10, TShiftState{ssShift}), TKeyOutcome::Default);
     EXPECT_TRUE(widget->Menus.empty());

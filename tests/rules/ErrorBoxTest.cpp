@@ -76,7 +76,7 @@ TEST_F(ErrorBox, AnExceptionOutOfTheEventDispatchIsShownAndTheLoopGoesOn) {
 }
 
 TEST_F(ErrorBox, WithoutAPlatformBoxTheLibrarysBoxFormShows) {
-    Recording::State().PlatformErrorBox = false;
+    Recording::State().Capabilities.ShowErrorBox = nullptr;
     TForm* box = nullptr;
     std::vector<std::string> lines;
     std::string caption;
@@ -111,12 +111,13 @@ TEST_F(ErrorBox, WithoutAPlatformBoxTheLibrarysBoxFormShows) {
     EXPECT_TRUE(modal);
     EXPECT_TRUE(frame.Dialog);
     EXPECT_EQ(lines, (std::vector<std::string>{"First line", "second line."}));
-    ASSERT_EQ(Recording::State().ErrorBoxes.size(), 1u);
+    // A backend without a box of its own is never asked for one.
+    EXPECT_TRUE(Recording::State().ErrorBoxes.empty());
     EXPECT_EQ(Recording::State().Waits, 3);
 }
 
 TEST_F(ErrorBox, TheBoxShowsWhileTheProgramEndsAndItStillEnds) {
-    Recording::State().PlatformErrorBox = false;
+    Recording::State().Capabilities.ShowErrorBox = nullptr;
     button->OnClick = [this](TObject*) {
         main->Close();
         throw Exception("Late");
@@ -136,7 +137,7 @@ TEST_F(ErrorBox, TheBoxShowsWhileTheProgramEndsAndItStillEnds) {
 }
 
 TEST_F(ErrorBox, TheLibrarysBoxClosesOnEsc) {
-    Recording::State().PlatformErrorBox = false;
+    Recording::State().Capabilities.ShowErrorBox = nullptr;
     TForm* box = nullptr;
     Script({[&] {
         box = Application->ExceptionBox();

@@ -88,7 +88,9 @@ TEST_F(Modal, ErrorBoxTakesInputFromEveryFormButItsOwner) {
                            {false, {false, false, false}, true}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.PlatformBox ? "platform box" : "library box");
-        Recording::State().PlatformErrorBox = c.PlatformBox;
+        if (!c.PlatformBox) {
+            Recording::State().Capabilities.ShowErrorBox = nullptr;
+        }
         V whileUp;
         bool boxTakesInput = false;
         Recording::State().WhileErrorBoxUp = [&] { whileUp = Inputs(); };
@@ -233,4 +235,40 @@ TEST_F(Modal, EscClosesNothingAndGoesToTheFocusedControl) {
     });
     EXPECT_EQ(outer->ShowModal(), mrCancel);
     EXPECT_EQ(Recording::State().Waits, 2);
+}
+
+// What OnClose leaves in the action decides: caHide (given to it) hides the
+// form, and the main form hidden ends the program; caNone keeps it open.
+TEST_F(Modal, TheCloseActionHidesOrKeepsTheForm) {
+    struct Case {
+        const char* Name;
+        bool MainForm;
+        bool KeepOpen;
+        bool Visible;
+        bool Terminated;
+    };
+    const Case kCases[] = {
+        {"a form hides", false, false, false, false},
+        {"a form kept open", false, true, true, false},
+        {"the main form ends the program", true, false, false, true},
+        {"the main form kept open", true, true, true, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        TearDown();
+        SetUp();
+        TForm* form = c.MainForm ? main : outer;
+        form->Show();
+        TCloseAction given = caNone;
+        form->OnClose = [&](TObject*, TCloseAction& action) {
+            given = action;
+            if (c.KeepOpen) {
+                action = caNone;
+            }
+        };
+        form->Close();
+        EXPECT_EQ(given, caHide);
+        EXPECT_EQ(form->Visible(), c.Visible);
+        EXPECT_EQ(Application->Terminated(), c.Terminated);
+    }
 }

@@ -395,6 +395,31 @@ void Mark(const std::string& entry) {
     state.Log.push_back(entry);
 }
 
+namespace {
+
+void ShowErrorBox(TNativeForm* owner, const std::string& caption, const std::string& text) {
+    state.ErrorBoxes.push_back({owner, caption, text});
+    Mark("error box " + text);
+    if (std::function<void()> whileUp = std::exchange(state.WhileErrorBoxUp, nullptr)) {
+        whileUp();
+    }
+}
+
+void StartAccessibility() {
+    ++state.AccessibilityStarts;
+}
+
+} // namespace
+
+TNativeCapabilities AllCapabilities() {
+    return {.EditContextMenu = true,
+            .CaretEvents = true,
+            .ModalWindows = true,
+            .EditNames = true,
+            .ShowErrorBox = &ShowErrorBox,
+            .StartAccessibility = &StartAccessibility};
+}
+
 TRecordedWidget* Focused() {
     return focused;
 }
@@ -473,10 +498,6 @@ void WaitEvents(double) {
     step();
 }
 
-void StartAccessibility() {
-    ++state.AccessibilityStarts;
-}
-
 void Wake() {
     ++state.Wakes;
     Recording::Mark("wake");
@@ -514,16 +535,8 @@ void SetApplicationIcon(const std::vector<TPicture>& sizes) {
     state.IconSizes = sizes.size();
 }
 
-bool ShowErrorBox(TNativeForm* owner, const std::string& caption, const std::string& text) {
-    state.ErrorBoxes.push_back({owner, caption, text});
-    Recording::Mark("error box " + text);
-    if (!state.PlatformErrorBox) {
-        return false;
-    }
-    if (std::function<void()> whileUp = std::exchange(state.WhileErrorBoxUp, nullptr)) {
-        whileUp();
-    }
-    return true;
+const TNativeCapabilities& Capabilities() {
+    return state.Capabilities;
 }
 
 } // namespace Native

@@ -154,7 +154,6 @@ class TRecordedEdit : public TRecordedFocusableOf<TNativeEdit> {
     int MaxLength = 0;
     TNativeCase Case = TNativeCase::Normal;
     // Set by the test.
-    bool PlatformContextMenu = true;
     bool UndoAvailable = false;
     bool ClipboardText = false;
     int MenuPick = -1;
@@ -176,7 +175,6 @@ class TRecordedEdit : public TRecordedFocusableOf<TNativeEdit> {
     TRect CharacterBox(int at) const override;
     void SetMaxLength(int maxLength) override;
     void SetCase(TNativeCase mode) override;
-    bool HasPlatformContextMenu() const override { return PlatformContextMenu; }
     bool CanUndo() const override { return UndoAvailable; }
     void Undo() override { Commands.push_back("undo"); }
     void CopySelection() override { Commands.push_back("copy"); }
@@ -294,6 +292,9 @@ struct TErrorBox {
     std::string Text;
 };
 
+// Every optional operation offered, the free ones recorded in the state.
+TNativeCapabilities AllCapabilities();
+
 // What the backend was told outside any one widget, and what a test sets.
 struct TState {
     TNativeApplicationEvents* ApplicationEvents = nullptr;
@@ -301,9 +302,10 @@ struct TState {
     std::size_t IconSizes = 0;
     TRect Desktop{0, 0, 1280, 1024};
     int Dpi = 96;
-    // Whether ShowErrorBox shows a platform box (true) or leaves it to the
-    // library's own box form (false).
-    bool PlatformErrorBox = true;
+    // What the backend offers: all of it, the error box and the start of
+    // the accessibility support recorded, unless a test declines some.
+    TNativeCapabilities Capabilities = AllCapabilities();
+    // The platform error boxes shown.
     std::vector<TErrorBox> ErrorBoxes;
     // Runs once while the next platform error box is up.
     std::function<void()> WhileErrorBoxUp;

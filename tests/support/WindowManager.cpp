@@ -1,16 +1,13 @@
 #include "tests/support/WindowManager.h"
 
-#include "tests/support/Xvfb.h"
+#include "tests/support/Process.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -60,25 +57,15 @@ std::string QuietOpenboxConfig() {
 
 pid_t StartWindowManager(const std::string& name) {
     const std::string config = name == "openbox" ? QuietOpenboxConfig() : std::string();
-    const pid_t parent = getpid();
-    pid_t pid = fork();
+    std::vector<std::string> command = {name, "--sm-disable"};
+    if (!config.empty()) {
+        command.insert(command.end(), {"--config-file", config});
+    }
+    TProcessOptions options;
+    options.EndsWithCaller = true;
+    const pid_t pid = StartProcess(command, options).Pid;
     if (pid < 0) {
         return -1;
-    }
-    if (pid == 0) {
-        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) {
-            _exit(127);
-        }
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        if (!config.empty()) {
-            execlp(name.c_str(), name.c_str(), "--sm-disable", "--config-file", config.c_str(),
-                   static_cast<char*>(nullptr));
-        } else {
-            execlp(name.c_str(), name.c_str(), "--sm-disable", static_cast<char*>(nullptr));
-        }
-        _exit(127);
     }
     Display* display = XOpenDisplay(nullptr);
     bool running = false;

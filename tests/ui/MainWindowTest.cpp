@@ -1,6 +1,7 @@
 // The main window with real input: placeholders, the active box, Enter and
 // Convert, tab order, limits, start-up settings, errors in handlers.
 #include "tests/ui/GuiHarness.h"
+#include "tests/ui/MainBoxes.h"
 
 #include "app/ConverterState.h"
 #include "app/EntryPoint.h"
@@ -9,21 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct TBoxes {
-    std::string Decimal, Hex, Binary;
-    bool operator==(const TBoxes&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const TBoxes& b) {
-    return out << '"' << b.Decimal << "\" \"" << b.Hex << "\" \"" << b.Binary << '"';
-}
-
-TBoxes ReadBoxes(TGuiHarness& gui) {
-    return gui.Gui([] {
-        return TBoxes{Form1->Edit1->Text(), Form1->Edit2->Text(), Form1->Edit3->Text()};
-    });
-}
 
 int ActiveBox(TGuiHarness& gui) {
     return gui.Gui([] { return static_cast<int>(ConverterState.ActiveBox); });

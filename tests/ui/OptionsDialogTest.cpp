@@ -2,6 +2,7 @@
 // boxes and what each acts on, the two ways out, the copy button's outcome
 // texts, tab order.
 #include "tests/ui/GuiHarness.h"
+#include "tests/ui/MainBoxes.h"
 #include "tests/ui/ScratchDirectory.h"
 
 #include "app/ConverterState.h"
@@ -19,21 +20,6 @@
 #include <vector>
 
 namespace {
-
-struct TBoxes {
-    std::string Decimal, Hex, Binary;
-    bool operator==(const TBoxes&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const TBoxes& b) {
-    return out << '"' << b.Decimal << "\" \"" << b.Hex << "\" \"" << b.Binary << '"';
-}
-
-TBoxes ReadBoxes(TGuiHarness& gui) {
-    return gui.Gui([] {
-        return TBoxes{Form1->Edit1->Text(), Form1->Edit2->Text(), Form1->Edit3->Text()};
-    });
-}
 
 std::string Settings(TGuiHarness& gui) {
     return gui.Gui([] { return std::string(ConverterState.WorkingSettings, 5); });

@@ -1,12 +1,13 @@
 // A random-input soak: thousands of real key presses, pastes and clicks on
 // every window of the running program. After every step the program must
 // still answer, its invariants must hold and no error box may show; after
-// every Enter and Convert the three boxes must equal the texts of a model of
-// the conversion written here from scratch.
+// every Enter and Convert the three boxes must equal the texts of the tests'
+// own model of the conversion (tests/support/ConversionOracle).
 //
 // NUMORA_SOAK_SEED picks the sequence (the seed is printed), NUMORA_SOAK_STEPS
 // its length. The default length suits the ctest time limit; a long run, e.g.
 // NUMORA_SOAK_STEPS=20000, goes straight to the test binary.
+#include "tests/support/ConversionOracle.h"
 #include "tests/ui/GuiHarness.h"
 #include "tests/ui/ScratchDirectory.h"
 
@@ -34,6 +35,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -45,11 +47,11 @@
 namespace {
 
 constexpr std::uint64_t kDefaultSeed = 20040401;
-constexpr int kDefaultSteps = 1000;
+// A quarter of the walk for each of the four starts below.
+constexpr int kDefaultSteps = 250;
 
 // ---- The model of reading and showing a value ----
 
-constexpr std::uint32_t kLargest = 4294967295u;
 const char* const kPlaceholders[4] = {"", "Decimal", "Hex", "Binary"};
 const int kMaxLength[4] = {0, 10, 15, 0};
 
@@ -62,91 +64,27 @@ std::size_t CharacterCount(const std::string& text) {
         std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
 }
 
-bool InNotation(int box, char c) {
-    switch (box) {
-    case 1:
-        return c >= '0' && c <= '9';
-    case 2:
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    default:
-        return c == '0' || c == '1';
-    }
-}
-
-unsigned DigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return static_cast<unsigned>(c - '0');
-    }
-    if (c >= 'a' && c <= 'f') {
-        return static_cast<unsigned>(c - 'a' + 10);
-    }
-    return static_cast<unsigned>(c - 'A' + 10);
-}
-
-// The value that Enter in box (1 Decimal, 2 Hex, 3 Binary) reads from text:
-// only the first 11, 11 or 39 characters are looked at, a multi-byte
-// character counting once; digits of the notation are collected, hex and
-// binary cut after 8 and 32 of them, decimal held at the largest value.
+// The value that Enter in box (1 Decimal, 2 Hex, 3 Binary) reads from text.
 std::uint32_t ReadValue(int box, const std::string& text) {
-    const std::size_t scanLimit = box == 3 ? 39 : 11;
-    std::string digits;
-    std::size_t examined = 0;
-    for (std::size_t i = 0; i < text.size() && examined < scanLimit; ++examined) {
-        std::size_t length = 1;
-        while (i + length < text.size() && IsContinuationByte(text[i + length])) {
-            ++length;
-        }
-        if (length == 1 && InNotation(box, text[i])) {
-            digits += text[i];
-        }
-        i += length;
-    }
-    std::uint64_t value = 0;
-    if (box == 1) {
-        for (char d : digits) {
-            value = std::min<std::uint64_t>(value * 10 + DigitValue(d), kLargest);
-        }
-    } else {
-        digits.resize(std::min<std::size_t>(digits.size(), box == 2 ? 8 : 32));
-        const unsigned base = box == 2 ? 16 : 2;
-        for (char d : digits) {
-            value = value * base + DigitValue(d);
-        }
-    }
-    return static_cast<std::uint32_t>(value);
+    return OracleValue(static_cast<TOracleBox>(box - 1), text);
+}
+
+TOracleCase OracleCaseOf(TEditCharCase charCase) {
+    return charCase == ecUpperCase   ? TOracleCase::Upper
+           : charCase == ecLowerCase ? TOracleCase::Lower
+                                     : TOracleCase::AsWritten;
 }
 
 // How the Hex box shows a text in its letter-case mode.
-std::string InCase(std::string text, TEditCharCase charCase) {
-    for (char& c : text) {
-        if (charCase == ecUpperCase && c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        } else if (charCase == ecLowerCase && c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
+std::string InCase(const std::string& text, TEditCharCase charCase) {
+    return OracleInCase(text, OracleCaseOf(charCase));
 }
 
 // The three boxes' texts for a value; index 1 Decimal, 2 Hex, 3 Binary.
 std::array<std::string, 4> ShownTexts(std::uint32_t value, bool pairs, bool nibbles,
                                       TEditCharCase hexCase) {
-    std::string hex;
-    for (int shift = 28; shift >= 0; shift -= 4) {
-        if (pairs && shift != 28 && shift % 8 == 4) {
-            hex += ' ';
-        }
-        hex += "0123456789abcdef"[(value >> shift) & 15u];
-    }
-    std::string binary;
-    const int group = nibbles ? 4 : 8;
-    for (int bit = 31; bit >= 0; --bit) {
-        binary += ((value >> bit) & 1u) ? '1' : '0';
-        if (bit > 0 && bit % group == 0) {
-            binary += ' ';
-        }
-    }
-    return {"", std::to_string(value), InCase(hex, hexCase), binary};
+    TOracleTexts texts = OracleTexts(value, pairs, nibbles, OracleCaseOf(hexCase));
+    return {"", texts.Decimal, texts.Hex, texts.Binary};
 }
 
 // ---- Random input ----
@@ -1228,18 +1166,32 @@ std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
     return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
 }
 
+// The settings the program file ships with, which decide where the walk
+// starts: a dot is a setting character nobody wrote; none given, they are
+// picked from the seed.
+struct TSoakStart {
+    const char* Name;
+    const char* Shipped;
+};
+
+void PrintTo(const TSoakStart& start, std::ostream* out) {
+    *out << start.Name;
+}
+
+class Soak : public testing::TestWithParam<TSoakStart> {};
+
 } // namespace
 
-TEST(Soak, RandomInputNeverBreaksTheProgramOrItsConversions) {
+TEST_P(Soak, RandomInputNeverBreaksTheProgramOrItsConversions) {
     const std::uint64_t seed = FromEnvironment("NUMORA_SOAK_SEED", kDefaultSeed);
     const int steps = static_cast<int>(FromEnvironment("NUMORA_SOAK_STEPS", kDefaultSteps));
-    // The shipped settings differ from seed to seed; a dot is a setting
-    // character nobody wrote.
-    TRandom pickSettings(seed ^ 0x5eed);
-    const char choices[] = {'0', '0', '1', '1', '.'};
-    std::string shipped;
-    for (int i = 0; i < 5; ++i) {
-        shipped += pickSettings.Pick(choices);
+    std::string shipped = GetParam().Shipped;
+    if (shipped.empty()) {
+        TRandom pickSettings(seed ^ 0x5eed);
+        const char choices[] = {'0', '0', '1', '1', '.'};
+        for (int i = 0; i < 5; ++i) {
+            shipped += pickSettings.Pick(choices);
+        }
     }
     std::printf("soak seed %llu, %d steps, shipped settings \"%s\"\n",
                 static_cast<unsigned long long>(seed), steps, shipped.c_str());
@@ -1269,3 +1221,12 @@ TEST(Soak, RandomInputNeverBreaksTheProgramOrItsConversions) {
     std::printf("soak seed %llu: %d of %d steps in %.1f s\n", static_cast<unsigned long long>(seed),
                 done, steps, seconds);
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, Soak,
+                         testing::Values(TSoakStart{"ShippedDefaults", "00000"},
+                                         TSoakStart{"EverySettingOn", "11111"},
+                                         TSoakStart{"NoSettingWritten", "....."},
+                                         TSoakStart{"SettingsFromTheSeed", ""}),
+                         [](const testing::TestParamInfo<TSoakStart>& start) {
+                             return std::string(start.param.Name);
+                         });

@@ -9,6 +9,8 @@
 #include <climits>
 
 #ifndef _WIN32
+#include "tests/support/Process.h"
+
 #include <cerrno>
 #include <csignal>
 #include <functional>
@@ -334,32 +336,14 @@ TEST_F(CopyWriterTest, RunningNumora2ExeIsLeftAlone) {
     ASSERT_FALSE(programBytes.empty());
     WriteFile(target, programBytes, 0755);
 
-    // The child reports a failed exec through the pipe; a successful exec
-    // closes it, and from then on the file is busy.
-    int startPipe[2];
-    ASSERT_EQ(pipe2(startPipe, O_CLOEXEC), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        execl(target.c_str(), "Numora2.exe", "60", static_cast<char*>(nullptr));
-        const int error = errno;
-        (void)!write(startPipe[1], &error, sizeof error);
-        _exit(127);
-    }
-    close(startPipe[1]);
-    int execError = 0;
-    const ssize_t reported = read(startPipe[0], &execError, sizeof execError);
-    close(startPipe[0]);
-
-    bool written = true;
-    if (reported == 0) {
-        TBytes buffer(kImageBufferSize);
-        written = Attempt(buffer);
-        kill(pid, SIGKILL);
-    }
+    // Once it has started, its file is busy.
+    const pid_t pid = StartProcess({target.string(), "60"}).Pid;
+    ASSERT_GT(pid, 0) << "could not start the target";
+    TBytes buffer(kImageBufferSize);
+    const bool written = Attempt(buffer);
+    kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 
-    ASSERT_EQ(reported, 0) << "could not start the target: " << std::strerror(execError);
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadBytes(target), programBytes);
     EXPECT_EQ(Entries(), kSourceAndTarget);
@@ -385,26 +369,7 @@ constexpr int kChildHung = -2;
 // exec has happened, so from then on its file is busy; -1 when it did not
 // start.
 pid_t StartProgram(const fs::path& program) {
-    int startPipe[2];
-    if (pipe2(startPipe, O_CLOEXEC) != 0) {
-        return -1;
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execl(program.c_str(), "Numora.exe", "60", static_cast<char*>(nullptr));
-        const int error = errno;
-        (void)!write(startPipe[1], &error, sizeof error);
-        _exit(127);
-    }
-    close(startPipe[1]);
-    int execError = 0;
-    const ssize_t reported = pid < 0 ? -1 : read(startPipe[0], &execError, sizeof execError);
-    close(startPipe[0]);
-    if (pid > 0 && reported != 0) {
-        waitpid(pid, nullptr, 0);
-        return -1;
-    }
-    return pid;
+    return StartProcess({program.string(), "60"}).Pid;
 }
 
 // A mount of our own must not show outside this test process: a private

@@ -27,7 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -130,29 +129,6 @@ int IgnoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
-// Runs a command with its output thrown away; its exit status, -1 if none.
-int Run(const std::vector<std::string>& command) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        int quiet = open("/dev/null", O_RDWR);
-        dup2(quiet, STDIN_FILENO);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& word : command) {
-            argv.push_back(const_cast<char*>(word.c_str()));
-        }
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class TBench {
   public:
     explicit TBench(Display* display) : display_(display), root_(DefaultRootWindow(display)) {
@@ -170,16 +146,14 @@ class TBench {
         }
         const double serverBefore = server > 0 ? CpuMs(server) : 0;
         const double start = NowMs();
-        pid_t pid = fork();
-        if (pid == 0) {
-            int quiet = open("/dev/null", O_RDWR);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-            if (!phasesFile.empty()) {
-                setenv("NUMORA_PHASES", phasesFile.c_str(), 1);
-            }
-            execlp("wine", "wine", program.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
+        TProcessOptions options;
+        options.Input = TStream::Inherited;
+        if (!phasesFile.empty()) {
+            options.Environment.push_back({"NUMORA_PHASES", phasesFile});
+        }
+        const pid_t pid = StartProcess({"wine", program}, options).Pid;
+        if (pid < 0) {
+            return result;
         }
         while (result.Ms < 0 && NowMs() - start < kMapTimeoutMs) {
             while (XPending(display_)) {
@@ -425,7 +399,7 @@ int main(int argc, char** argv) {
     setenv("WINEARCH", "win64", 1);
     setenv("WINEDEBUG", "-all", 1);
     setenv("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d", 1);
-    if (Run({NUMORA_WINE_TOOLS "/copy-prefix.sh", build + "/wine-template", prefix}) != 0) {
+    if (RunProcess({NUMORA_WINE_TOOLS "/copy-prefix.sh", build + "/wine-template", prefix}) != 0) {
         std::fprintf(stderr, "could not make the Wine prefix %s\n", prefix.c_str());
         return 1;
     }
@@ -443,7 +417,7 @@ int main(int argc, char** argv) {
     }
     XSetErrorHandler(IgnoreXError);
     // The server stays up between the starts, as on a desktop in use.
-    Run({"wineserver", "-p"});
+    RunProcess({"wineserver", "-p"});
     const pid_t server = FindWineserver(prefix);
 
     TBench bench(display);
@@ -466,7 +440,7 @@ int main(int argc, char** argv) {
     }
 
     XCloseDisplay(display);
-    Run({"wineserver", "-k"});
+    RunProcess({"wineserver", "-k"});
     kill(xvfb, SIGTERM);
     waitpid(xvfb, nullptr, 0);
     std::error_code ignored;

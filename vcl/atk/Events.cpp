@@ -98,15 +98,15 @@ class TLibraryEvents : public TAccessibilityEvents {
   public:
     void AccessibleChanged(TControl& control, TAccessibleChange change) override {
         const TAtkLibrary& atk = Atk();
-        if (change == TAccessibleChange::Destroyed) {
+        // No object is made for a control that goes.
+        AtkObject* object = change == TAccessibleChange::Destroyed ? nullptr : ObjectOf(&control);
+        switch (change) {
+        case TAccessibleChange::Destroyed:
             if (focused_ == ExistingObjectOf(&control)) {
                 focused_ = nullptr;
             }
             DropObject(&control);
-            return;
-        }
-        AtkObject* object = ObjectOf(&control);
-        switch (change) {
+            break;
         case TAccessibleChange::Focus:
             if (focused_ != object) {
                 if (focused_) {
@@ -153,8 +153,6 @@ class TLibraryEvents : public TAccessibilityEvents {
             break;
         case TAccessibleChange::Name:
             atk.g_object_notify(reinterpret_cast<GObject*>(object), "accessible-name");
-            break;
-        case TAccessibleChange::Destroyed:
             break;
         }
     }

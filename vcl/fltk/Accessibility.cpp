@@ -3,6 +3,7 @@
 // to the technologies first. Nothing is loaded until a technology asks for
 // the tree.
 #include "vcl/Native.h"
+#include "vcl/fltk/Application.h"
 #include "vcl/atk/Adapter.h"
 #include "vcl/atk/BusWatcher.h"
 #include "vcl/atk/KeyListeners.h"
@@ -140,13 +141,9 @@ void OnAsked(int fd, void*) {
 
 } // namespace
 
-namespace Native {
-
 void StartAccessibility() {
     int asked = BusWatcher::Start();
     if (asked >= 0) {
         Fl::add_fd(asked, FL_READ, OnAsked);
     }
 }
-
-} // namespace Native

@@ -46,8 +46,4 @@ void SetApplicationIcon(const std::vector<TPicture>& sizes) {
     }
 }
 
-bool ShowErrorBox(TNativeForm*, const std::string&, const std::string&) {
-    return false; // X has no message box of its own: the library's form shows
-}
-
 } // namespace Native

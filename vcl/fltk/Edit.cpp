@@ -362,8 +362,6 @@ class TFltkEdit : public TFltkKind<TNativeEdit> {
     }
     void SetCase(TNativeCase mode) override { Input()->Case = mode; }
 
-    // FLTK's input has none: the library's menu shows.
-    bool HasPlatformContextMenu() const override { return false; }
     bool CanUndo() const override { return Input()->CanUndo; }
     void Undo() override { Input()->UndoChange(); }
     void CopySelection() override { Input()->CopyToClipboard(); }
@@ -372,8 +370,6 @@ class TFltkEdit : public TFltkKind<TNativeEdit> {
     void Paste() override { Input()->PasteFrom(TSelection::Clipboard); }
     bool ClipboardHasText() const override { return ClipboardOffersText(Input()->window()); }
     void InsertText(const std::string& text) override { Input()->InsertText(text); }
-    // The X adapter takes the name from the control itself.
-    void SetAccessibleName(const std::string&) override {}
     int PopupMenu(const std::vector<TNativeMenuItem>& items, const TFont& font, int x,
                   int y) override {
         return ShowPopupMenu(items, font, x, y, Input()->window());

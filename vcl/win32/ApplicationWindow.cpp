@@ -22,6 +22,13 @@ bool shown = false;
 
 LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     try {
+        // The common controls keep the parent they were created under as the
+        // one they notify, and that is this window for a control made before
+        // it had a parent; a menu of a box whose window is not made yet is
+        // owned here too.
+        if (LRESULT result = 0; RouteToControl(message, wParam, lParam, result)) {
+            return result;
+        }
         switch (message) {
         case kWakeMessage:
             WakeArrived();
@@ -29,22 +36,6 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
         case kRunMessage:
             reinterpret_cast<void (*)(void*)>(wParam)(reinterpret_cast<void*>(lParam));
             return 0;
-        case WM_NOTIFY:
-            // The common controls keep the parent they were created under as
-            // the one they notify, and that is this window for a control made
-            // before it had a parent: pass it on to the control.
-            if (TWin32Widget* child = WidgetOf(reinterpret_cast<const NMHDR*>(lParam)->hwndFrom)) {
-                return child->Notify(*reinterpret_cast<const NMHDR*>(lParam));
-            }
-            break;
-        case WM_MEASUREITEM:
-        case WM_DRAWITEM:
-        case WM_MENUCHAR:
-            // A menu of a box whose window is not made yet is owned here.
-            if (LRESULT result = 0; MenuItemMessage(message, wParam, lParam, result)) {
-                return result;
-            }
-            break;
         case WM_ACTIVATE:
             // Picked from the taskbar: the form the user was in takes over.
             if (LOWORD(wParam) != WA_INACTIVE && lastActiveForm &&

@@ -188,10 +188,6 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
         }
     }
 
-    // The EDIT class answers the right button, the context-menu key and
-    // Shift+F10 with its own menu, so the box reports no context menu.
-    bool HasPlatformContextMenu() const override { return true; }
-
     bool CanUndo() const override { return Handle && SendMessageW(Handle, EM_CANUNDO, 0, 0) != 0; }
     void Undo() override { Send(EM_UNDO); }
     void CopySelection() override { Send(WM_COPY); }

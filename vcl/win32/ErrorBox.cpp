@@ -2,9 +2,7 @@
 // already; the box turns off its owner itself.
 #include "vcl/win32/Win32Widget.h"
 
-namespace Native {
-
-bool ShowErrorBox(TNativeForm* owner, const std::string& caption, const std::string& text) {
+void ShowErrorBox(TNativeForm* owner, const std::string& caption, const std::string& text) {
     // A form whose window was never made or is hidden owns nothing.
     HWND window = owner ? WidgetOf(owner)->Handle : nullptr;
     if (window && !IsWindowVisible(window)) {
@@ -14,7 +12,4 @@ bool ShowErrorBox(TNativeForm* owner, const std::string& caption, const std::str
     if (window && IsWindowVisible(window)) {
         SetActiveWindow(window);
     }
-    return true;
 }
-
-} // namespace Native

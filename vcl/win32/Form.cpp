@@ -102,10 +102,6 @@ class TWin32Form : public TWin32Kind<TWin32Widget, TNativeForm> {
         }
     }
 
-    // Windows keeps no modal state of its own for a window: a dialog is
-    // modal by its owners taking no input, which SetAcceptsInput says.
-    void SetModal(bool) override {}
-
     void SetAcceptsInput(bool accepts) override {
         acceptsInput_ = accepts;
         ApplyEnabled();

@@ -249,6 +249,10 @@ HFONT FontOf(const TFont& font);
 // Draws lines, both end points included.
 void DrawLines(HDC dc, const std::vector<TNativeLine>& lines);
 
+// The system's own error box over owner's window (when it shows), returning
+// once it is dismissed.
+void ShowErrorBox(TNativeForm* owner, const std::string& caption, const std::string& text);
+
 // The application window took a wake-up: the next Wake posts another.
 void WakeArrived();
 
@@ -259,6 +263,11 @@ int ShowPopupMenu(HWND owner, const std::vector<TNativeMenuItem>& items, const T
 // WM_MEASUREITEM, WM_DRAWITEM and WM_MENUCHAR for the menu showing, sent to
 // its owner: true when result is the answer.
 bool MenuItemMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// What a control or a menu tells the window that owns it, whichever window
+// that is (a form, a group, or the application window for a control made
+// before it had a parent): WM_NOTIFY goes to the control's widget, the
+// menu's item messages to the menu showing. True when result is the answer.
+bool RouteToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 TShiftState CurrentShift();
 // Gives a key to its form and then to the focused control before

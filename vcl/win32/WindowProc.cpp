@@ -29,6 +29,9 @@ LRESULT CALLBACK WidgetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return DefWindowProcW(window, message, wParam, lParam);
     }
     try {
+        if (LRESULT result = 0; RouteToControl(message, wParam, lParam, result)) {
+            return result;
+        }
         switch (message) {
         case WM_COMMAND:
             if (lParam != 0) {
@@ -38,26 +41,12 @@ LRESULT CALLBACK WidgetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 }
             }
             break;
-        case WM_NOTIFY: {
-            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-            if (TWin32Widget* child = WidgetOf(header->hwndFrom)) {
-                return child->Notify(*header);
-            }
-            break;
-        }
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORBTN:
             if (TWin32Widget* child = WidgetOf(reinterpret_cast<HWND>(lParam))) {
                 return reinterpret_cast<LRESULT>(
                     child->ControlColor(reinterpret_cast<HDC>(wParam)));
-            }
-            break;
-        case WM_MEASUREITEM:
-        case WM_DRAWITEM:
-        case WM_MENUCHAR:
-            if (LRESULT result = 0; MenuItemMessage(message, wParam, lParam, result)) {
-                return result;
             }
             break;
         case WM_NCDESTROY: {
@@ -95,6 +84,25 @@ TWin32Widget* WidgetOf(HWND window) {
 TWin32Widget* WidgetOf(TNativeControl* control) {
     // Every native control of this backend is a widget.
     return dynamic_cast<TWin32Widget*>(control);
+}
+
+bool RouteToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        TWin32Widget* child = WidgetOf(header->hwndFrom);
+        if (child) {
+            result = child->Notify(*header);
+        }
+        return child != nullptr;
+    }
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+    case WM_MENUCHAR:
+        return MenuItemMessage(message, wParam, lParam, result);
+    default:
+        return false;
+    }
 }
 
 void Subclass(HWND window, TWin32Widget* widget) {

@@ -1,0 +1,79 @@
+// What the library does on a backend that declines an optional operation:
+// it never calls it, and what the operation stood for still holds by the
+// library's own means.
+#include "tests/rules/RuleTest.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Declined : public RuleTest {
+  protected:
+    void SetUp() override {
+        RuleTest::SetUp();
+        main = MakeForm("Main");
+        dialog = MakeForm("Dialog");
+        main->Show();
+        Window(main).UserActivate();
+    }
+
+    static bool Logged(const std::string& entry) {
+        const auto& log = Recording::State().Log;
+        return std::find(log.begin(), log.end(), entry) != log.end();
+    }
+
+    TForm* main = nullptr;
+    TForm* dialog = nullptr;
+};
+
+} // namespace
+
+TEST_F(Declined, WithoutModalWindowsADialogIsModalByTheFormsUnderItAlone) {
+    Recording::State().Capabilities.ModalWindows = false;
+    bool mainTookInput = true;
+    bool dialogTookInput = false;
+    Script({[&] {
+        mainTookInput = Window(main).AcceptsInput;
+        dialogTookInput = Window(dialog).AcceptsInput;
+        dialog->Close();
+    }});
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    EXPECT_FALSE(mainTookInput);
+    EXPECT_TRUE(dialogTookInput);
+    EXPECT_FALSE(Logged("modal Dialog"));
+    EXPECT_FALSE(Logged("modeless Dialog"));
+    EXPECT_TRUE(Window(main).AcceptsInput);
+}
+
+TEST_F(Declined, WithoutEditNamesTheNameStaysWithTheControl) {
+    Recording::State().Capabilities.EditNames = false;
+    TEdit* box = Add<TEdit>(main);
+    box->SetAccessibleName("Hex");
+    EXPECT_EQ(box->AccessibleName(), "Hex");
+    EXPECT_EQ(Recording::Of<TRecordedEdit>(*box).AccessibleName, "");
+}
+
+TEST_F(Declined, WithoutAnAccessibilityStartThePaintStartsNothing) {
+    Recording::State().Capabilities.StartAccessibility = nullptr;
+    Window(main).UserPaint();
+    Window(main).UserPaint();
+    EXPECT_EQ(Recording::State().AccessibilityStarts, 0);
+    EXPECT_TRUE(main->Visible());
+}
+
+TEST_F(Declined, WithoutAnErrorBoxNoFormIsTurnedOffForOne) {
+    Recording::State().Capabilities.ShowErrorBox = nullptr;
+    Recording::State().Log.clear();
+    Script({[&] { Application->ExceptionBox()->SetModalResult(mrOk); }});
+    Exception error("Broken");
+    Application->ShowException(&error);
+    EXPECT_TRUE(Recording::State().ErrorBoxes.empty());
+    // The library's box is modal like any form: only the main window is
+    // turned off and on again, once each.
+    const auto& log = Recording::State().Log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "input off Main"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "input on Main"), 1);
+    EXPECT_TRUE(Window(main).AcceptsInput);
+}
