@@ -152,7 +152,7 @@ TEST_F(ErrorBox, TheLibrarysBoxClosesOnEsc) {
 // The forms an assistive technology lists are every form there is: the
 // library's box too, while it is up.
 TEST_F(ErrorBox, TheLibrarysBoxIsAmongTheFormsWhileItIsUp) {
-    Recording::State().PlatformErrorBox = false;
+    Recording::State().Capabilities.ShowErrorBox = nullptr;
     std::vector<TForm*> whileUp;
     TForm* box = nullptr;
     TAccessibleRole role = TAccessibleRole::Panel;
@@ -174,7 +174,7 @@ TEST_F(ErrorBox, TheLibrarysBoxIsAmongTheFormsWhileItIsUp) {
 // Under the box, an assistive technology's requests for the form below are
 // refused, as the user's clicks there are.
 TEST_F(ErrorBox, RequestsForTheFormUnderTheBoxAreRefused) {
-    Recording::State().PlatformErrorBox = false;
+    Recording::State().Capabilities.ShowErrorBox = nullptr;
     main->Show();
     bool accepted = true;
     bool mainTakesInput = true;
