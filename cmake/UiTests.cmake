@@ -80,10 +80,12 @@ endif()
 
 # Pastes from and copies to other X clients: owners and readers of the
 # test's own on the private display (X only, so not in the shared UI tests).
-add_library(numora_clipboard_owner STATIC tests/support/ClipboardOwner.cpp)
+add_library(numora_clipboard_owner STATIC tests/support/ClipboardOwner.cpp
+            tests/support/HostileRequestor.cpp)
 target_include_directories(numora_clipboard_owner PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(numora_clipboard_owner PUBLIC ${X11_LIBRARIES} pthread)
 add_executable(numora_clipboard_tests ${CMAKE_SOURCE_DIR}/tests/xclip/ClipboardTest.cpp
+               ${CMAKE_SOURCE_DIR}/tests/xclip/HostilePeersTest.cpp
                ${CMAKE_SOURCE_DIR}/tests/ui/GuiHarness.cpp)
 target_link_libraries(numora_clipboard_tests PRIVATE numora_program numora_test_driver
                       numora_test_display numora_clipboard_owner pthread)

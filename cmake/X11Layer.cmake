@@ -2,7 +2,6 @@
 # served, window properties, frame hints and the window class, written
 # against Xlib alone.
 add_library(vcl_x11 STATIC
-  vcl/x11/ClipboardTargets.cpp
   vcl/x11/DropTarget.cpp
   vcl/x11/FrameHints.cpp
   vcl/x11/SelectionReceive.cpp
@@ -11,8 +10,8 @@ add_library(vcl_x11 STATIC
   vcl/x11/XLayer.cpp
   vcl/x11/XProperties.cpp
 )
-# Drops: not in any path a key or a paint takes, so small before fast.
-set_source_files_properties(vcl/x11/DropTarget.cpp PROPERTIES COMPILE_OPTIONS "-Os")
 target_include_directories(vcl_x11 PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(vcl_x11 SYSTEM PUBLIC ${X11_INCLUDE_DIR})
 target_link_libraries(vcl_x11 PUBLIC ${X11_LIBRARIES})
+# Not in any path a key or a paint takes: small before fast.
+target_compile_options(vcl_x11 PRIVATE -Os)

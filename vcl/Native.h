@@ -224,7 +224,11 @@ class TNativeEdit : public TNativeFocusable {
     virtual void CopySelection() = 0;
     virtual void DeleteSelection() = 0;
     virtual void Paste() = 0;
-    virtual bool ClipboardHasText() const = 0;
+    // Whether the clipboard holds text, for the menu's Paste: answer runs
+    // once, at once or later from the loop when the system has answered
+    // (never after the box is destroyed, nor for a question replaced by a
+    // newer one).
+    virtual void AskClipboardHasText(std::function<void(bool)> answer) = 0;
     // Replaces the selection with text as a paste does: what the library's
     // rule for text from outside (vcl/OutsideText.h) takes of it for the
     // room the box has, in the box's case, with undo.

@@ -215,14 +215,14 @@ bool TEdit::NativeKeyDown(WORD key, TShiftState shift) {
     return key != VK_RETURN;
 }
 
-std::vector<TEditMenuItem> TEdit::ContextMenuItems() const {
+std::vector<TEditMenuItem> TEdit::ContextMenuItems(bool clipboardHasText) const {
     TEditMenuState state;
     const int length = static_cast<int>(Text().size());
     state.CanUndo = edit_->CanUndo();
     state.HasSelection = SelLength() > 0;
     state.HasText = length > 0;
     state.AllSelected = length > 0 && SelLength() == length;
-    state.ClipboardHasText = edit_->ClipboardHasText();
+    state.ClipboardHasText = clipboardHasText;
     return EditMenuItems(state);
 }
 
@@ -257,7 +257,13 @@ void TEdit::NativeContextMenu(int x, int y) {
         edit_->Focus();
         FocusGained();
     }
-    std::vector<TEditMenuItem> items = ContextMenuItems();
+    // Opens once the clipboard's owner has said whether it has text.
+    edit_->AskClipboardHasText(
+        [this, x, y](bool clipboardHasText) { ShowContextMenu(x, y, clipboardHasText); });
+}
+
+void TEdit::ShowContextMenu(int x, int y, bool clipboardHasText) {
+    std::vector<TEditMenuItem> items = ContextMenuItems(clipboardHasText);
     std::vector<TNativeMenuItem> lines;
     for (const TEditMenuItem& item : items) {
         lines.push_back({item.Caption, item.Enabled, item.SeparatorAfter});

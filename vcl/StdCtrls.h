@@ -77,7 +77,7 @@ class TEdit : public TWinControl, public TNativeEditEvents {
     TKeyEvent OnKeyDown;
 
     // The context menu as the box's state now makes it, and its commands.
-    std::vector<TEditMenuItem> ContextMenuItems() const;
+    std::vector<TEditMenuItem> ContextMenuItems(bool clipboardHasText) const;
     void DoCommand(TEditCommand command);
 
     // Backend events.
@@ -89,6 +89,7 @@ class TEdit : public TWinControl, public TNativeEditEvents {
     void NativeCaretMoved() override;
 
   private:
+    void ShowContextMenu(int x, int y, bool clipboardHasText);
     void TellTypedLater();
     TNativeEdit* const edit_;
     int maxLength_ = 0;

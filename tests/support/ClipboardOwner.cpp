@@ -32,6 +32,68 @@ void AwaitEvents(Display* display, int ms) {
     poll(&fd, 1, ms);
 }
 
+// Answers to nothing the requestor asked, before the real one.
+void SendStrayAnswers(Display* display, const XSelectionRequestEvent& request, Atom stray,
+                      int strays) {
+    const char kStrayText[] = "666";
+    XChangeProperty(display, request.requestor, stray, XInternAtom(display, "UTF8_STRING", False),
+                    8, PropModeReplace, reinterpret_cast<const unsigned char*>(kStrayText), 3);
+    const Atom other = XInternAtom(display, "_OTHER", False);
+    for (int i = 0; i < strays; ++i) {
+        XSelectionEvent notify{};
+        notify.type = SelectionNotify;
+        notify.requestor = request.requestor;
+        notify.selection = request.selection;
+        notify.target = request.target;
+        notify.property = request.property;
+        notify.time = request.time;
+        switch (i % 4) {
+        case 0:
+            notify.selection = request.selection == XA_PRIMARY
+                                   ? XInternAtom(display, "CLIPBOARD", False)
+                                   : XA_PRIMARY;
+            notify.property = stray;
+            break;
+        case 1:
+            notify.target = request.target == XA_STRING ? other : XA_STRING;
+            notify.property = stray;
+            break;
+        case 2:
+            notify.property = stray;
+            break;
+        default:
+            notify.time = request.time + 1;
+            notify.property = stray;
+            break;
+        }
+        XSendEvent(display, request.requestor, False, NoEventMask,
+                   reinterpret_cast<XEvent*>(&notify));
+        if (i % 256 == 255) {
+            XFlush(display);
+        }
+    }
+    XFlush(display);
+}
+
+// Written in parts, so the owner holds one part of them.
+void PutItems32(Display* display, Window requestor, Atom property, Atom type, Atom last,
+                std::size_t all) {
+    // Atoms that name no text target; the offered one comes last.
+    const std::size_t part = 1 << 21;
+    std::vector<long> items(part, static_cast<long>(XA_INTEGER));
+    for (std::size_t sent = 0; sent < all; sent += part) {
+        const std::size_t count = std::min(part, all - sent);
+        if (sent + count == all) {
+            items[count - 1] = static_cast<long>(last);
+        }
+        XChangeProperty(
+            display, requestor, property, type, 32, sent == 0 ? PropModeReplace : PropModeAppend,
+            reinterpret_cast<const unsigned char*>(items.data()), static_cast<int>(count));
+    }
+    // Written, before the answer says so.
+    XSync(display, False);
+}
+
 } // namespace
 
 TClipboardOwner::TClipboardOwner(TOwnerAnswer answer) : answer_(std::move(answer)) {
@@ -53,7 +115,9 @@ TClipboardOwner::~TClipboardOwner() {
         thread_.join();
     }
     if (display_) {
-        XDestroyWindow(display_, window_);
+        if (window_) {
+            XDestroyWindow(display_, window_);
+        }
         XCloseDisplay(display_);
     }
 }
@@ -65,7 +129,13 @@ void TClipboardOwner::Serve() {
         display_, (answer_.Type.empty() ? answer_.Target : answer_.Type).c_str(), False);
     const Atom incr = XInternAtom(display_, "INCR", False);
     const std::size_t chunk = std::max<std::size_t>(1, answer_.Chunk);
-    const int allChunks = static_cast<int>((answer_.Bytes.size() + chunk - 1) / chunk);
+    const std::size_t allBytes = answer_.MadeBytes ? answer_.MadeBytes : answer_.Bytes.size();
+    const int allChunks = static_cast<int>((allBytes + chunk - 1) / chunk);
+    const std::string made(answer_.MadeBytes ? chunk : 0, '1');
+    const Atom items32Target = answer_.Items32Target.empty()
+                                   ? None
+                                   : XInternAtom(display_, answer_.Items32Target.c_str(), False);
+    const Atom stray = XInternAtom(display_, "_STRAY_ANSWER", False);
     std::vector<TOutgoing> outgoing;
     auto put = [&](Window requestor, Atom property, Atom kind, const char* data, std::size_t size) {
         XChangeProperty(display_, requestor, property, kind, 8, PropModeReplace,
@@ -88,15 +158,24 @@ void TClipboardOwner::Serve() {
                 if (at == outgoing.end()) {
                     continue;
                 }
-                if (answer_.StallsHalfWay && at->Chunks >= allChunks / 2) {
+                if ((answer_.StallsHalfWay || answer_.VanishesHalfWay) &&
+                    at->Chunks >= allChunks / 2) {
+                    if (answer_.VanishesHalfWay) {
+                        XDestroyWindow(display_, window_);
+                        window_ = 0;
+                        XSync(display_, False);
+                        owns_ = false;
+                        return;
+                    }
                     continue;
                 }
                 Sleep(answer_.DelayMs);
-                const std::size_t size = std::min(chunk, answer_.Bytes.size() - at->Sent);
-                put(at->Requestor, at->Property, type, answer_.Bytes.data() + at->Sent, size);
-                at->Sent += size;
+                const std::size_t part = std::min(chunk, allBytes - at->Sent);
+                put(at->Requestor, at->Property, type,
+                    answer_.MadeBytes ? made.data() : answer_.Bytes.data() + at->Sent, part);
+                at->Sent += part;
                 ++at->Chunks;
-                if (size == 0) {
+                if (part == 0) {
                     delivered_ = true;
                     outgoing.erase(at);
                 }
@@ -115,21 +194,34 @@ void TClipboardOwner::Serve() {
             reply.time = request.time;
             reply.property = request.property != None ? request.property : request.target;
             Sleep(answer_.DelayMs);
-            if (request.target == targets && answer_.ListsTargets) {
+            SendStrayAnswers(display_, request, stray, answer_.StrayAnswers);
+            if (request.target == items32Target && answer_.Items32 > 0) {
+                PutItems32(display_, request.requestor, reply.property,
+                           request.target == targets ? XA_ATOM : type, target, answer_.Items32);
+            } else if (request.target == targets && answer_.ListsTargets) {
                 const Atom offered[] = {targets, target};
                 XChangeProperty(display_, request.requestor, reply.property, XA_ATOM, 32,
                                 PropModeReplace, reinterpret_cast<const unsigned char*>(offered),
                                 2);
             } else if (request.target == target && answer_.Incremental) {
                 XSelectInput(display_, request.requestor, PropertyChangeMask);
-                const long size =
-                    answer_.AnnouncesSize ? static_cast<long>(answer_.Bytes.size()) : 0;
+                const long size = answer_.AnnouncesSize ? static_cast<long>(allBytes) : 0;
                 XChangeProperty(display_, request.requestor, reply.property, incr, 32,
                                 PropModeReplace, reinterpret_cast<const unsigned char*>(&size), 1);
                 outgoing.push_back({request.requestor, reply.property, 0, 0});
             } else if (request.target == target) {
-                put(request.requestor, reply.property, type, answer_.Bytes.data(),
-                    answer_.Bytes.size());
+                const int format = answer_.Format;
+                // Xlib takes 16-bit items as shorts and 32-bit ones as longs.
+                const std::size_t unit = format == 8    ? 1
+                                         : format == 16 ? sizeof(short)
+                                                        : sizeof(long);
+                XChangeProperty(display_, request.requestor, reply.property, type, format,
+                                PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(answer_.Bytes.data()),
+                                static_cast<int>(answer_.Bytes.size() / unit));
+                if (answer_.DeletesBeforeAnswer) {
+                    XDeleteProperty(display_, request.requestor, reply.property);
+                }
                 delivered_ = true;
             } else {
                 reply.property = None;
@@ -137,7 +229,49 @@ void TClipboardOwner::Serve() {
             XSendEvent(display_, request.requestor, False, NoEventMask,
                        reinterpret_cast<XEvent*>(&reply));
             XFlush(display_);
+            if (request.target != targets || request.target == items32Target) {
+                answered_ = true;
+            }
         }
+    }
+}
+
+TOwnerChurn::TOwnerChurn(const std::string& selection, int perSecond) {
+    thread_ = std::thread([this, selection, perSecond] {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display) {
+            return;
+        }
+        Window windows[2];
+        for (Window& w : windows) {
+            w = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+        }
+        const Atom atom = XInternAtom(display, selection.c_str(), False);
+        const auto step = std::chrono::microseconds(1000000 / std::max(1, perSecond));
+        auto next = std::chrono::steady_clock::now();
+        for (int i = 0; !stop_; ++i) {
+            XSetSelectionOwner(display, atom, windows[i % 2], CurrentTime);
+            XFlush(display);
+            ++changes_;
+            // Requests to the windows are never answered: they are dropped.
+            while (XPending(display)) {
+                XEvent event;
+                XNextEvent(display, &event);
+            }
+            next += step;
+            std::this_thread::sleep_until(next);
+        }
+        for (Window w : windows) {
+            XDestroyWindow(display, w);
+        }
+        XCloseDisplay(display);
+    });
+}
+
+TOwnerChurn::~TOwnerChurn() {
+    stop_ = true;
+    if (thread_.joinable()) {
+        thread_.join();
     }
 }
 

@@ -32,6 +32,26 @@ struct TOwnerAnswer {
     bool StallsHalfWay = false;
     // Takes the selection and never answers anything.
     bool Silent = false;
+
+    // Hostile but legal answers.
+    // The chunked transfer sends this many bytes of '1' made as it goes
+    // (Bytes unused), so the owner holds one chunk, however large.
+    std::size_t MadeBytes = 0;
+    // The target answered with Items32 format-32 items instead (for
+    // TARGETS: that many atoms, Target the last of them); written in
+    // parts, so the owner holds one part.
+    std::string Items32Target;
+    std::size_t Items32 = 0;
+    // The format the data is sent in (8, 16 or 32; Bytes as it is).
+    int Format = 8;
+    // The property written and deleted again before the answer names it.
+    bool DeletesBeforeAnswer = false;
+    // Before each answer, this many SelectionNotify events to the
+    // requestor that answer nothing it asked: another selection, target,
+    // property (holding "666") or time, in turn.
+    int StrayAnswers = 0;
+    // Destroys its window and leaves once half the chunks are out.
+    bool VanishesHalfWay = false;
 };
 
 class TClipboardOwner {
@@ -45,6 +65,8 @@ class TClipboardOwner {
     bool Owns() const { return owns_; }
     // Whether the data was sent whole (the last, empty chunk too).
     bool Delivered() const { return delivered_; }
+    // Whether a request for data (not TARGETS) has been answered.
+    bool Answered() const { return answered_; }
 
   private:
     void Serve();
@@ -55,7 +77,24 @@ class TClipboardOwner {
     unsigned long window_ = 0;
     std::atomic<bool> owns_{false};
     std::atomic<bool> delivered_{false};
+    std::atomic<bool> answered_{false};
     std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Two windows of a client of its own taking the selection from each other
+// perSecond times a second until destroyed.
+class TOwnerChurn {
+  public:
+    TOwnerChurn(const std::string& selection, int perSecond);
+    ~TOwnerChurn();
+    TOwnerChurn(const TOwnerChurn&) = delete;
+    TOwnerChurn& operator=(const TOwnerChurn&) = delete;
+    int Changes() const { return changes_; }
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> changes_{0};
     std::thread thread_;
 };
 

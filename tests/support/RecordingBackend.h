@@ -180,7 +180,7 @@ class TRecordedEdit : public TRecordedFocusableOf<TNativeEdit> {
     void CopySelection() override { Commands.push_back("copy"); }
     void DeleteSelection() override;
     void Paste() override { Commands.push_back("paste"); }
-    bool ClipboardHasText() const override { return ClipboardText; }
+    void AskClipboardHasText(std::function<void(bool)> answer) override { answer(ClipboardText); }
     // Replace or delete the selection (text as given: the backends' paste
     // rules are theirs to test) and report it, as the real boxes do.
     void InsertText(const std::string& text) override;

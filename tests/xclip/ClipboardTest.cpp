@@ -116,7 +116,9 @@ std::vector<TPasteCase> PasteCases() {
                          kOnes.substr(0, 15), kBinaryOnes});
     }
     {
-        TOwnerAnswer stall = Chunked(kOnes, true);
+        // Chunks small enough that half of them do not fill a box.
+        TOwnerAnswer stall = Chunked(std::string(64, '1'), true);
+        stall.Chunk = 4;
         stall.StallsHalfWay = true;
         cases.push_back({"StallsHalfWay", stall, TPasteBy::CtrlV, "5", "5", "5", "5", true});
         TOwnerAnswer silent = Text("12");

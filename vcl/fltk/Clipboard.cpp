@@ -30,6 +30,10 @@ void Cancel(void (*run)(void*), void* data) {
     Fl::remove_timeout(run, data);
 }
 
+bool OwnWindow(Window window) {
+    return window == fl_message_window || fl_find(window) != nullptr;
+}
+
 } // namespace
 
 void JoinXLayer() {
@@ -37,18 +41,19 @@ void JoinXLayer() {
         return;
     }
     fl_open_display();
-    AttachXHost({fl_display, EventTime, After, Cancel});
+    AttachXHost({fl_display, EventTime, After, Cancel, OwnWindow});
     Fl::add_system_handler(TakeEvent, nullptr);
 }
 
-bool ClipboardOffersText(Fl_Window* window) {
+void AskClipboardOffersText(Fl_Window* window, std::function<void(bool)> answer) {
     // FLTK's own clipboard_contains() takes up to twenty events off the
     // queue while it waits and drops them: keys and clicks would be lost.
     if (!fl_display || !window || !fl_xid(window)) {
-        return false;
+        answer(false);
+        return;
     }
     JoinXLayer();
-    return ClipboardOffersText(fl_message_window);
+    AskClipboardOffersText(fl_message_window, std::move(answer));
 }
 
 void TakeOverPrimaryFromToolkit(const std::string& text) {
@@ -58,7 +63,8 @@ void TakeOverPrimaryFromToolkit(const std::string& text) {
     }
 }
 
-bool RequestSelectionText(TSelection which, std::function<void(std::string)> receive) {
+bool RequestSelectionText(TSelection which, std::size_t mostBytes,
+                          std::function<void(std::string)> receive) {
     JoinXLayer();
     const Atom selection =
         which == TSelection::Clipboard ? XInternAtom(fl_display, "CLIPBOARD", False) : XA_PRIMARY;
@@ -66,6 +72,11 @@ bool RequestSelectionText(TSelection which, std::function<void(std::string)> rec
         XGetSelectionOwner(fl_display, selection) == fl_message_window) {
         return false;
     }
-    ReceiveSelectionText(which, std::move(receive));
+    ReceiveSelectionText(which, mostBytes,
+                         [receive = std::move(receive)](std::optional<std::string> text) {
+                             if (text) {
+                                 receive(std::move(*text));
+                             }
+                         });
     return true;
 }

@@ -259,14 +259,16 @@ class TEditWidget : public Fl_Input {
     // The selection's text, received now or when its owner has sent it.
     void PasteFrom(TSelection which) {
         auto tracker = std::make_shared<Fl_Widget_Tracker>(this);
-        bool requested = RequestSelectionText(which, [this, tracker](std::string text) {
-            if (!tracker->deleted()) {
-                NotingChange([&] {
-                    InsertPasted(text);
-                    return 0;
-                });
-            }
-        });
+        // No more is read of the owner's text than the room can take.
+        bool requested = RequestSelectionText(which, BytesThatCanMatter(RoomForPaste()),
+                                              [this, tracker](std::string text) {
+                                                  if (!tracker->deleted()) {
+                                                      NotingChange([&] {
+                                                          InsertPasted(text);
+                                                          return 0;
+                                                      });
+                                                  }
+                                              });
         if (!requested) {
             // The toolkit's own copy, delivered in-process as FL_PASTE.
             Fl::paste(*this, which == TSelection::Clipboard ? 1 : 0);
@@ -368,7 +370,16 @@ class TFltkEdit : public TFltkKind<TNativeEdit> {
     void DeleteSelection() override { Input()->DeleteSelected(); }
     // Asks for the clipboard like Ctrl+V, so the limit and the case hold.
     void Paste() override { Input()->PasteFrom(TSelection::Clipboard); }
-    bool ClipboardHasText() const override { return ClipboardOffersText(Input()->window()); }
+    // Asked of the clipboard's owner without blocking the loop; the box may
+    // be gone when the answer comes.
+    void AskClipboardHasText(std::function<void(bool)> answer) override {
+        auto tracker = std::make_shared<Fl_Widget_Tracker>(Input());
+        AskClipboardOffersText(Input()->window(), [tracker, answer = std::move(answer)](bool text) {
+            if (!tracker->deleted()) {
+                answer(text);
+            }
+        });
+    }
     void InsertText(const std::string& text) override { Input()->InsertText(text); }
     int PopupMenu(const std::vector<TNativeMenuItem>& items, const TFont& font, int x,
                   int y) override {

@@ -194,8 +194,8 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
     void DeleteSelection() override { Send(WM_CLEAR); }
     // Through the box's limit and case, as Ctrl+V pastes (WM_PASTE, below).
     void Paste() override { Send(WM_PASTE); }
-    bool ClipboardHasText() const override {
-        return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0;
+    void AskClipboardHasText(std::function<void(bool)> answer) override {
+        answer(IsClipboardFormatAvailable(CF_UNICODETEXT) != 0);
     }
     void InsertText(const std::string& text) override {
         if (Realize()) {

@@ -1,8 +1,10 @@
 // Asking a selection's owner for text by the ICCCM (section 2): its
-// TARGETS first, then the best text target it offers, read whole or in the
-// chunked (INCR) transfer, with or without a size announced. Driven by the
-// events as they come, so the program goes on meanwhile; an owner that
-// stops answering is given up and nothing is pasted.
+// TARGETS first (unless the asker names them), then the best text target
+// it offers, read whole or in the chunked (INCR) transfer, with or without
+// a size announced. Driven by the events as they come, so the program goes
+// on meanwhile. What is read is bounded by what the asker can use, never
+// by what the owner sends: properties are read only up to that bound, in
+// every format, and a transfer that has brought it is ended there.
 #include "text/Utf8.h"
 #include "vcl/x11/SelectionWindow.h"
 #include "vcl/x11/XLayer.h"
@@ -10,117 +12,147 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 namespace {
 
 // Without any answer for this long the owner is given up.
 constexpr auto kStall = std::chrono::seconds(2);
-// A text larger than this is no paste anyone means: given up.
-constexpr std::size_t kLargestText = 256u << 20;
-// Each request answers into a property of its own, so late answers to a
-// request given up cannot mix into the next.
+// The edit menu waits no longer for the clipboard's owner to list its
+// targets.
+constexpr auto kQuestionWait = std::chrono::milliseconds(300);
+// The most targets read of an owner's list; text targets further on are
+// tried anyway when none came before.
+constexpr long kMostTargets = 1024;
+// Each ask answers into a property of its own, so late answers to an ask
+// given up cannot mix into the next.
 constexpr unsigned kProperties = 8;
 
-enum class TStage { Idle, Targets, Data, Chunks };
+enum class TStage { Targets, Data, Chunks };
 
 struct TRequest {
-    TStage Stage = TStage::Idle;
+    TStage Stage = TStage::Targets;
+    // The edit menu's question: TARGETS only, answered as a yes or no.
+    bool Question = false;
     Atom Selection = None;
     Atom Property = None;
     Atom Target = None;
     Time When = CurrentTime;
+    std::size_t MostBytes = 0;
     // The targets still to try, best first.
     std::vector<Atom> Next;
     Atom Type = None;
     std::string Bytes;
-    TSelectionClock::time_point Progress;
-    std::function<void(std::string)> Receive;
-    // The most bytes read; what comes past them cannot matter.
-    std::size_t Limit = kLargestText;
-    bool Full = false;
-    // Told the outcome instead, with its tag: the text, or nothing.
-    void (*Done)(const std::string* text, unsigned long tag) = nullptr;
-    unsigned long Tag = 0;
-} request;
-unsigned requests = 0;
+    TSelectionClock::time_point Deadline;
+    TSelectionReceived Done;
+    std::function<void(bool)> Answer;
+};
+std::vector<std::unique_ptr<TRequest>> requests;
+unsigned asked = 0;
 
-void Convert(Atom target) {
+Display* Connection() {
+    return XConnection();
+}
+
+Atom FreeProperty() {
+    for (;;) {
+        char name[32];
+        std::snprintf(name, sizeof name, "_NUMORA_PASTE_%u", asked++ % kProperties);
+        const Atom property = NamedAtom(name);
+        const bool inUse = std::any_of(requests.begin(), requests.end(),
+                                       [&](const auto& r) { return r->Property == property; });
+        if (!inUse) {
+            return property;
+        }
+    }
+}
+
+void Convert(TRequest& request, Atom target) {
     request.Target = target;
     request.Stage = target == NamedAtom("TARGETS") ? TStage::Targets : TStage::Data;
-    request.Progress = TSelectionClock::now();
-    XConvertSelection(XConnection(), request.Selection, target, request.Property, SelectionWindow(),
+    request.Deadline = TSelectionClock::now() + (request.Question ? kQuestionWait : kStall);
+    XConvertSelection(Connection(), request.Selection, target, request.Property, SelectionWindow(),
                       request.When);
-    XFlush(XConnection());
+    XFlush(Connection());
 }
 
-void End() {
-    if (request.Property != None) {
-        XDeleteProperty(XConnection(), SelectionWindow(), request.Property);
-    }
-    const auto done = request.Done;
-    const unsigned long tag = request.Tag;
-    request.Stage = TStage::Idle;
-    request.Receive = nullptr;
-    request.Bytes = std::string();
-    request.Next.clear();
-    request.Limit = kLargestText;
-    request.Full = false;
-    request.Done = nullptr;
-    if (done) {
-        done(nullptr, tag);
-    }
-}
-
-void TryNextTarget() {
-    if (request.Next.empty()) {
-        End();
+// Takes the request out of the list, its property released, and runs its
+// callback (after it is out, so the callback may ask again).
+void Finish(TRequest* request, std::optional<std::string> text, bool offersText) {
+    auto at = std::find_if(requests.begin(), requests.end(),
+                           [&](const auto& r) { return r.get() == request; });
+    if (at == requests.end()) {
         return;
     }
-    Atom next = request.Next.front();
-    request.Next.erase(request.Next.begin());
-    Convert(next);
+    std::unique_ptr<TRequest> ended = std::move(*at);
+    requests.erase(at);
+    XDeleteProperty(Connection(), SelectionWindow(), ended->Property);
+    XFlush(Connection());
+    if (ended->Question) {
+        // The user's input, held while the question was out, goes on.
+        ReleaseUserInput();
+        if (ended->Answer) {
+            ended->Answer(offersText);
+        }
+    } else if (ended->Done) {
+        ended->Done(std::move(text));
+    }
 }
 
-// The property's whole value, appended to bytes (format 8) or as longs
-// (format 32), and then deleted; false when it could not be read.
-bool TakeProperty(Atom& type, std::string& bytes, std::vector<long>& longs) {
-    long offset = 0;
-    for (;;) {
-        Atom actual = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        const long room =
-            static_cast<long>((request.Limit - std::min(request.Limit, bytes.size())) / 4 + 1);
-        if (XGetWindowProperty(XConnection(), SelectionWindow(), request.Property, offset,
-                               std::min(1L << 20, room), False, AnyPropertyType, &actual, &format,
-                               &count, &after, &data) != Success) {
-            return false;
-        }
-        type = actual;
-        if (data && format == 8) {
-            const std::size_t kept = std::min<std::size_t>(count, request.Limit - bytes.size());
-            bytes.append(reinterpret_cast<const char*>(data), kept);
-            request.Full = request.Full || bytes.size() >= request.Limit;
-            offset += static_cast<long>(count / 4);
-        } else if (data && format == 32) {
-            const auto* values = reinterpret_cast<const long*>(data);
-            longs.insert(longs.end(), values, values + count);
-            offset += static_cast<long>(count);
-        } else if (data && format == 16) {
-            offset += static_cast<long>(count / 2);
-        }
-        if (data) {
-            XFree(data);
-        }
-        if (after == 0 || actual == None || request.Full) {
-            break;
-        }
+void Fail(TRequest* request) {
+    Finish(request, std::nullopt, false);
+}
+
+void TryNextTarget(TRequest* request) {
+    if (request->Next.empty()) {
+        Fail(request);
+        return;
     }
-    XDeleteProperty(XConnection(), SelectionWindow(), request.Property);
-    return true;
+    Atom next = request->Next.front();
+    request->Next.erase(request->Next.begin());
+    Convert(*request, next);
+}
+
+// The first part of a property of the selection window: at most
+// mostUnits 32-bit units of it, so at most 4 * mostUnits bytes in
+// format 8 and mostUnits items in format 32.
+struct TPiece {
+    bool Read = false;
+    Atom Type = None;
+    int Format = 0;
+    std::string Bytes;
+    std::vector<long> Items;
+    bool Whole = true;
+};
+
+TPiece ReadPiece(Atom property, long mostUnits) {
+    TPiece piece;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(Connection(), SelectionWindow(), property, 0, mostUnits, False,
+                           AnyPropertyType, &piece.Type, &piece.Format, &count, &after,
+                           &data) != Success) {
+        return piece;
+    }
+    piece.Read = piece.Type != None;
+    piece.Whole = after == 0;
+    if (data && piece.Format == 8) {
+        piece.Bytes.assign(reinterpret_cast<const char*>(data), count);
+    } else if (data && piece.Format == 32) {
+        const auto* items = reinterpret_cast<const long*>(data);
+        piece.Items.assign(items, items + count);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return piece;
+}
+
+long UnitsFor(std::size_t bytes) {
+    const std::size_t units = (bytes + 3) / 4;
+    return static_cast<long>(std::min<std::size_t>(units, 1u << 30));
 }
 
 std::string TextOf(Atom type, std::string bytes) {
@@ -133,7 +165,7 @@ std::string TextOf(Atom type, std::string bytes) {
         char** list = nullptr;
         int count = 0;
         std::string text;
-        if (Xutf8TextPropertyToTextList(XConnection(), &property, &list, &count) >= Success &&
+        if (Xutf8TextPropertyToTextList(Connection(), &property, &list, &count) >= Success &&
             list) {
             for (int i = 0; i < count; ++i) {
                 text += (i ? "\n" : "");
@@ -147,171 +179,256 @@ std::string TextOf(Atom type, std::string bytes) {
     return bytes;
 }
 
-void Deliver() {
-    std::string text = TextOf(request.Type, std::move(request.Bytes));
-    auto receive = std::move(request.Receive);
-    const auto done = request.Done;
-    const unsigned long tag = request.Tag;
-    request.Done = nullptr;
-    End();
-    if (receive) {
-        receive(std::move(text));
-    } else if (done) {
-        done(&text, tag);
+void Deliver(TRequest* request) {
+    std::string& bytes = request->Bytes;
+    if (bytes.size() > request->MostBytes) {
+        bytes.resize(request->MostBytes);
     }
+    std::string text = TextOf(request->Type, std::move(bytes));
+    Finish(request, std::move(text), true);
 }
 
-void TargetsAnswered(const XSelectionEvent& answer) {
+bool IsTextTarget(Atom atom) {
+    return atom == NamedAtom("UTF8_STRING") || atom == XA_STRING || atom == NamedAtom("TEXT");
+}
+
+void TargetsAnswered(TRequest* request, const XSelectionEvent& answer) {
     const Atom utf8 = NamedAtom("UTF8_STRING");
-    const Atom latin1 = XA_STRING;
-    const Atom text = NamedAtom("TEXT");
-    if (answer.property == None) {
-        // An owner that lists no targets may still have text.
-        request.Next = {utf8, latin1};
-        TryNextTarget();
+    TPiece offered;
+    if (answer.property != None) {
+        offered = ReadPiece(request->Property, kMostTargets);
+        XDeleteProperty(Connection(), SelectionWindow(), request->Property);
+    }
+    if (offered.Format != 32) {
+        offered.Items.clear();
+    }
+    if (request->Question) {
+        const bool text = std::any_of(offered.Items.begin(), offered.Items.end(), [](long atom) {
+            return IsTextTarget(static_cast<Atom>(atom));
+        });
+        Finish(request, std::nullopt, text);
         return;
     }
-    Atom type = None;
-    std::string ignored;
-    std::vector<long> offered;
-    if (!TakeProperty(type, ignored, offered) || offered.empty()) {
-        request.Next = {utf8, latin1};
-        TryNextTarget();
-        return;
-    }
-    request.Next.clear();
-    for (Atom wanted : {utf8, latin1, text}) {
-        for (long atom : offered) {
-            if (static_cast<Atom>(atom) == wanted) {
-                request.Next.push_back(wanted);
-                break;
-            }
+    request->Next.clear();
+    for (Atom wanted : {utf8, static_cast<Atom>(XA_STRING), NamedAtom("TEXT")}) {
+        if (std::find(offered.Items.begin(), offered.Items.end(), static_cast<long>(wanted)) !=
+            offered.Items.end()) {
+            request->Next.push_back(wanted);
         }
     }
-    TryNextTarget();
+    if (request->Next.empty()) {
+        // An owner that lists no targets, or lists more than are read, may
+        // still have text.
+        request->Next = {utf8, XA_STRING};
+    }
+    TryNextTarget(request);
 }
 
-void DataAnswered(const XSelectionEvent& answer) {
+void DataAnswered(TRequest* request, const XSelectionEvent& answer) {
     if (answer.property == None) {
-        TryNextTarget();
+        TryNextTarget(request);
         return;
     }
-    Atom type = None;
-    std::vector<long> longs;
-    request.Bytes.clear();
-    if (!TakeProperty(type, request.Bytes, longs)) {
-        End();
-        return;
-    }
-    if (type == NamedAtom("INCR") && !request.Full) {
+    TPiece piece = ReadPiece(request->Property, UnitsFor(request->MostBytes));
+    XDeleteProperty(Connection(), SelectionWindow(), request->Property);
+    XFlush(Connection());
+    if (piece.Read && piece.Type == NamedAtom("INCR")) {
         // Deleting the property (done) asks for the first chunk; the size,
         // when given, is only a lower bound.
-        request.Stage = TStage::Chunks;
-        request.Type = None;
-        request.Bytes.clear();
-        if (!longs.empty() && longs[0] > 0) {
-            request.Bytes.reserve(std::min(static_cast<std::size_t>(longs[0]), kLargestText));
+        request->Stage = TStage::Chunks;
+        request->Type = None;
+        request->Bytes.clear();
+        if (!piece.Items.empty() && piece.Items[0] > 0) {
+            request->Bytes.reserve(
+                std::min(static_cast<std::size_t>(piece.Items[0]), request->MostBytes));
         }
-        request.Progress = TSelectionClock::now();
-        XFlush(XConnection());
+        request->Deadline = TSelectionClock::now() + kStall;
         return;
     }
-    request.Type = type;
-    Deliver();
+    if (!piece.Read || piece.Format != 8) {
+        // No text in any format but bytes: the next target, if any.
+        TryNextTarget(request);
+        return;
+    }
+    request->Type = piece.Type;
+    request->Bytes = std::move(piece.Bytes);
+    Deliver(request);
 }
 
-void ChunkArrived() {
-    Atom type = None;
-    std::vector<long> ignored;
-    const std::size_t before = request.Bytes.size();
-    if (!TakeProperty(type, request.Bytes, ignored)) {
-        End();
-        return;
-    }
-    XFlush(XConnection());
-    if (type == None) {
+void ChunkArrived(TRequest* request) {
+    const std::size_t left =
+        request->MostBytes - std::min(request->MostBytes, request->Bytes.size());
+    TPiece piece = ReadPiece(request->Property, UnitsFor(left));
+    if (!piece.Read) {
         // No property: not a chunk.
         return;
     }
-    request.Progress = TSelectionClock::now();
-    if (request.Type == None) {
-        request.Type = type;
+    request->Deadline = TSelectionClock::now() + kStall;
+    if (piece.Format != 8) {
+        Fail(request);
+        return;
     }
-    if (request.Bytes.size() == before || request.Full) {
-        // The empty chunk ends the transfer.
-        Deliver();
+    if (request->Type == None) {
+        request->Type = piece.Type;
     }
+    const bool last = piece.Bytes.empty();
+    request->Bytes += piece.Bytes;
+    if (last || request->Bytes.size() >= request->MostBytes) {
+        // The empty chunk ends the transfer; so does having all that can
+        // be used (the owner's later chunks are ignored).
+        Deliver(request);
+        return;
+    }
+    // Deleting it asks for the next chunk.
+    XDeleteProperty(Connection(), SelectionWindow(), request->Property);
+    XFlush(Connection());
 }
 
-void Begin(Atom selection, Atom target, Time when) {
-    char name[32];
-    std::snprintf(name, sizeof name, "_NUMORA_PASTE_%u", requests++ % kProperties);
-    request.Selection = selection;
-    request.Property = NamedAtom(name);
-    request.When = when;
-    XDeleteProperty(XConnection(), SelectionWindow(), request.Property);
-    Convert(target);
+TRequest* Pending(Atom selection, bool question) {
+    for (const auto& r : requests) {
+        if (r->Selection == selection && r->Question == question) {
+            return r.get();
+        }
+    }
+    return nullptr;
+}
+
+TRequest* Start(Atom selection, Time when, bool question) {
+    auto request = std::make_unique<TRequest>();
+    request->Selection = selection;
+    request->When = when;
+    request->Question = question;
+    request->Property = FreeProperty();
+    XDeleteProperty(Connection(), SelectionWindow(), request->Property);
+    requests.push_back(std::move(request));
     WatchTransfers();
+    return requests.back().get();
 }
 
 } // namespace
 
-void StartSelectionRequest(TSelection which, std::function<void(std::string)> receive) {
-    // A new paste replaces one still waiting.
-    End();
-    request.Receive = std::move(receive);
-    Begin(SelectionAtom(which), NamedAtom("TARGETS"), XEventTime());
+void ReceiveSelection(const TSelectionAsk& ask, TSelectionReceived done) {
+    // A new ask replaces one still waiting for the same selection.
+    if (TRequest* earlier = Pending(ask.Selection, false)) {
+        Fail(earlier);
+    }
+    if (ask.MostBytes == 0) {
+        // Nothing could be used: nothing is asked.
+        done(std::string());
+        return;
+    }
+    TRequest* request = Start(ask.Selection, ask.Time, false);
+    request->MostBytes = ask.MostBytes;
+    request->Done = std::move(done);
+    if (ask.Targets.empty()) {
+        Convert(*request, NamedAtom("TARGETS"));
+    } else {
+        request->Next.assign(ask.Targets.begin(), ask.Targets.end());
+        TryNextTarget(request);
+    }
 }
 
 void StartTargetRequest(Atom selection, Atom target, Time when, std::size_t limit,
                         void (*done)(const std::string* text, unsigned long tag),
                         unsigned long tag) {
-    End();
-    request.Limit = limit;
-    request.Done = done;
-    request.Tag = tag;
-    Begin(selection, target, when);
+    TSelectionAsk ask;
+    ask.Selection = selection;
+    ask.Time = when;
+    ask.Targets = {target};
+    ask.MostBytes = limit;
+    ReceiveSelection(ask, [done, tag](std::optional<std::string> text) {
+        done(text ? &*text : nullptr, tag);
+    });
+}
+
+void ReceiveSelectionText(TSelection which, std::size_t mostBytes, TSelectionReceived done) {
+    const Atom selection = SelectionAtom(which);
+    const Window owner = XGetSelectionOwner(Connection(), selection);
+    if (owner == None) {
+        done(std::nullopt);
+        return;
+    }
+    if (owner == SelectionWindowIfMade()) {
+        // Our own text: no round trip through the server.
+        std::string text = OfferedText(which);
+        if (text.size() > mostBytes) {
+            text.resize(mostBytes);
+        }
+        done(std::move(text));
+        return;
+    }
+    TSelectionAsk ask;
+    ask.Selection = selection;
+    ask.Time = XEventTime();
+    ask.MostBytes = mostBytes;
+    ReceiveSelection(ask, std::move(done));
+}
+
+void AskClipboardOffersText(unsigned long toolkitWindow, std::function<void(bool)> answer) {
+    CancelClipboardQuestion();
+    const Atom clipboard = SelectionAtom(TSelection::Clipboard);
+    const Window owner = XGetSelectionOwner(Connection(), clipboard);
+    if (owner == None) {
+        answer(false);
+        return;
+    }
+    // The program's own copy (text only): asking ourselves would wait for
+    // an answer only our loop could give.
+    if (owner == SelectionWindowIfMade() || owner == toolkitWindow) {
+        answer(true);
+        return;
+    }
+    TRequest* request = Start(clipboard, XEventTime(), true);
+    request->Answer = std::move(answer);
+    HoldUserInput();
+    Convert(*request, NamedAtom("TARGETS"));
+}
+
+void CancelClipboardQuestion() {
+    if (TRequest* request = Pending(SelectionAtom(TSelection::Clipboard), true)) {
+        request->Answer = nullptr;
+        Fail(request);
+    }
 }
 
 bool ReceiveSelectionEvent(const XEvent& event) {
     if (event.type == SelectionNotify) {
         const XSelectionEvent& answer = event.xselection;
-        const bool ours = answer.selection == request.Selection &&
-                          answer.target == request.Target &&
-                          (answer.property == None || answer.property == request.Property);
-        if (!ours) {
-            return true;
-        }
-        if (request.Stage == TStage::Targets) {
-            TargetsAnswered(answer);
-        } else if (request.Stage == TStage::Data) {
-            DataAnswered(answer);
+        for (const auto& r : requests) {
+            const bool ours = r->Stage != TStage::Chunks && answer.selection == r->Selection &&
+                              answer.target == r->Target && answer.time == r->When &&
+                              (answer.property == None || answer.property == r->Property);
+            if (!ours) {
+                continue;
+            }
+            if (r->Stage == TStage::Targets) {
+                TargetsAnswered(r.get(), answer);
+            } else {
+                DataAnswered(r.get(), answer);
+            }
+            break;
         }
         return true;
     }
-    if (event.type == PropertyNotify && request.Stage == TStage::Chunks &&
-        event.xproperty.atom == request.Property && event.xproperty.state == PropertyNewValue) {
-        ChunkArrived();
+    if (event.type == PropertyNotify && event.xproperty.state == PropertyNewValue) {
+        for (const auto& r : requests) {
+            if (r->Stage == TStage::Chunks && event.xproperty.atom == r->Property) {
+                ChunkArrived(r.get());
+                break;
+            }
+        }
     }
     return true;
 }
 
 bool ReceiveTransferUnderWay(TSelectionClock::time_point now) {
-    if (request.Stage != TStage::Idle && now - request.Progress > kStall) {
-        End();
+    for (std::size_t i = 0; i < requests.size();) {
+        if (now >= requests[i]->Deadline) {
+            Fail(requests[i].get());
+            i = 0;
+        } else {
+            ++i;
+        }
     }
-    return request.Stage != TStage::Idle;
-}
-
-void ReceiveSelectionText(TSelection which, std::function<void(std::string)> receive) {
-    const Window owner = XGetSelectionOwner(XConnection(), SelectionAtom(which));
-    if (owner == None) {
-        return;
-    }
-    if (owner == SelectionWindowIfMade()) {
-        // Our own text: no round trip through the server.
-        receive(OfferedText(which));
-        return;
-    }
-    StartSelectionRequest(which, std::move(receive));
+    return !requests.empty();
 }

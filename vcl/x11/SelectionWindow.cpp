@@ -6,17 +6,24 @@
 
 namespace {
 
-constexpr double kWatchSeconds = 0.1;
+constexpr auto kWatchPeriod = std::chrono::milliseconds(100);
 bool watching = false;
+TSelectionClock::time_point watched;
 Window window = None;
 
-void Watch(void*) {
+// Ends the stalled transfers; false when none is left under way.
+bool Expire() {
     const auto now = TSelectionClock::now();
+    watched = now;
     const bool serving = ServeTransfersUnderWay(now);
     const bool receiving = ReceiveTransferUnderWay(now);
-    watching = serving || receiving;
+    return serving || receiving;
+}
+
+void Watch(void*) {
+    watching = Expire();
     if (watching) {
-        XAfter(kWatchSeconds, Watch, nullptr);
+        XAfter(std::chrono::duration<double>(kWatchPeriod).count(), Watch, nullptr);
     }
 }
 
@@ -49,6 +56,13 @@ Atom SelectionAtom(TSelection which) {
 void WatchTransfers() {
     if (!watching) {
         watching = true;
-        XAfter(kWatchSeconds, Watch, nullptr);
+        watched = TSelectionClock::now();
+        XAfter(std::chrono::duration<double>(kWatchPeriod).count(), Watch, nullptr);
+    }
+}
+
+void ExpireTransfers() {
+    if (watching && TSelectionClock::now() - watched > 2 * kWatchPeriod) {
+        Expire();
     }
 }

@@ -19,6 +19,8 @@ Atom SelectionAtom(TSelection which);
 Atom NamedAtom(const char* name);
 // Keeps a timer running while a transfer is under way, to end stalled ones.
 void WatchTransfers();
+// Ends the stalled ones now, if the timer is late.
+void ExpireTransfers();
 
 // Serving (SelectionServe.cpp): true when the event was one of its own.
 bool ServeSelectionEvent(const XEvent& event);
@@ -27,7 +29,6 @@ bool ServeTransfersUnderWay(TSelectionClock::time_point now);
 // Receiving (SelectionReceive.cpp).
 bool ReceiveSelectionEvent(const XEvent& event);
 bool ReceiveTransferUnderWay(TSelectionClock::time_point now);
-void StartSelectionRequest(TSelection which, std::function<void(std::string)> receive);
 // Asks selection in target alone, reading up to limit bytes; done runs
 // once with the text, or with nothing when none comes, and tag.
 void StartTargetRequest(Atom selection, Atom target, Time when, std::size_t limit,

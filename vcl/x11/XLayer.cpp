@@ -3,11 +3,37 @@
 #include "vcl/x11/Drop.h"
 #include "vcl/x11/SelectionWindow.h"
 
+#include <vector>
+
 namespace {
 
 TXHost host;
 
+// Past this much input held, it is let through: no wait is worth losing
+// the user's order for long.
+constexpr std::size_t kMostHeld = 512;
+bool holding = false;
+std::vector<XEvent> held;
+
+bool IsUserInput(int type) {
+    return type == KeyPress || type == KeyRelease || type == ButtonPress || type == ButtonRelease ||
+           type == MotionNotify;
+}
+
 } // namespace
+
+void HoldUserInput() {
+    holding = true;
+}
+
+void ReleaseUserInput() {
+    holding = false;
+    // Put back last first, so the first comes out first.
+    for (auto at = held.rbegin(); at != held.rend(); ++at) {
+        XPutBackEvent(host.Connection, &*at);
+    }
+    held.clear();
+}
 
 void AttachXHost(const TXHost& attached) {
     host = attached;
@@ -33,15 +59,37 @@ void XCancel(void (*run)(void*), void* data) {
     host.Cancel(run, data);
 }
 
+bool IsProgramWindow(Window window) {
+    return window == SelectionWindowIfMade() || (host.OwnWindow && host.OwnWindow(window));
+}
+
 bool TakeXEvent(const XEvent& e) {
+    if (holding && IsUserInput(e.type)) {
+        held.push_back(e);
+        if (held.size() >= kMostHeld) {
+            ReleaseUserInput();
+        }
+        return true;
+    }
     if (TakeDropEvent(e)) {
         return true;
     }
-    // Before the selection window exists nothing can be ours.
+    // The program asks for selections (a drop's too) into its selection
+    // window alone: an answer sent to one of its other windows answers
+    // nothing it asked (any client may send one, or name such a window as
+    // requestor) and must not reach the toolkit's paste code.
+    if (e.type == SelectionNotify && e.xselection.requestor != SelectionWindowIfMade() &&
+        IsProgramWindow(e.xselection.requestor)) {
+        return true;
+    }
+    // Before the selection window exists nothing else can be ours.
     const Window own = SelectionWindowIfMade();
     if (own == None) {
         return false;
     }
+    // The toolkit takes every event queued before it runs a timer: under a
+    // flood of requests the transfers' deadlines are kept from here.
+    ExpireTransfers();
     switch (e.type) {
     case SelectionRequest:
     case SelectionClear:

@@ -16,6 +16,8 @@ struct TXHost {
     // before it has run (nothing when it is not pending).
     void (*After)(double seconds, void (*run)(void*), void* data) = nullptr;
     void (*Cancel)(void (*run)(void*), void* data) = nullptr;
+    // Whether the window is one of the toolkit's own.
+    bool (*OwnWindow)(Window window) = nullptr;
 };
 
 void AttachXHost(const TXHost& host);
@@ -24,6 +26,17 @@ Display* XConnection();
 Time XEventTime();
 void XAfter(double seconds, void (*run)(void*), void* data);
 void XCancel(void (*run)(void*), void* data);
+// The toolkit's windows and the layer's own.
+bool IsProgramWindow(Window window);
 
-// True when the event belonged to the layer's own conversation.
+// True when the event belonged to the layer's own conversation, or is the
+// user's input held back.
 bool TakeXEvent(const XEvent& event);
+
+// Holds the user's input (keys, buttons, pointer motion) back from the
+// toolkit until ReleaseUserInput puts it in front of the queue again, in
+// its order: what the user typed while a menu waited for another
+// program's answer reaches the menu once it opens, as if the program had
+// waited, while the loop goes on meanwhile.
+void HoldUserInput();
+void ReleaseUserInput();

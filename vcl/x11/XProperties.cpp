@@ -1,7 +1,8 @@
 #include "vcl/x11/XProperties.h"
 
+#include <poll.h>
+
 #include <chrono>
-#include <thread>
 
 std::vector<long> WindowProperty32(Display* display, Window window, const char* property,
                                    Atom type) {
@@ -32,13 +33,19 @@ bool TakeMatchingEvent(Display* display, bool (*matches)(const XEvent& event, co
         auto* m = reinterpret_cast<TMatch*>(data);
         return m->Matches(*candidate, m->Wanted) ? True : False;
     };
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    XFlush(display);
+    // XCheckIfEvent reads what the connection has; between checks the wait
+    // is for the connection to bring more, up to the deadline.
     while (!XCheckIfEvent(display, event, test, reinterpret_cast<XPointer>(&match))) {
-        if (std::chrono::steady_clock::now() > deadline) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
             return false;
         }
-        XSync(display, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(left.count()));
     }
     return true;
 }
