@@ -17,9 +17,13 @@ set(atspi_tests
   Events events_test.py 60
   LazyStart lazy_start_test.py 60
   Keys keys_test.py 60
+  KeysDialog keys_dialog_test.py 60
   BusRestart bus_restart_test.py 60
   Edits edits_test.py 60
   Orca orca_test.py 120)
+# Numora whose "?" button throws, for the error box in the tree.
+add_executable(numora_failing_help tests/atspi/FailingHelpProgram.cpp vcl/fltk/EntryPoint.cpp)
+target_link_libraries(numora_failing_help PRIVATE numora_program)
 while(atspi_tests)
   list(POP_FRONT atspi_tests name script timeout)
   if(EXISTS ${NUMORA_ATSPI_PYTHON})
@@ -34,3 +38,10 @@ while(atspi_tests)
   set_tests_properties(Accessibility.${name} PROPERTIES TIMEOUT ${timeout} SKIP_RETURN_CODE 77
                        LABELS atspi ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 endwhile()
+if(EXISTS ${NUMORA_ATSPI_PYTHON})
+  add_test(NAME Accessibility.ErrorBox
+           COMMAND ${NUMORA_ATSPI_PYTHON} ${CMAKE_SOURCE_DIR}/tests/atspi/error_box_test.py
+                   --exe $<TARGET_FILE:numora_failing_help> --out ${CMAKE_BINARY_DIR})
+  set_tests_properties(Accessibility.ErrorBox PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77
+                       LABELS atspi ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+endif()

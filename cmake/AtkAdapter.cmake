@@ -14,6 +14,7 @@ set(NUMORA_ATK_SMALL_SOURCES
   vcl/atk/Library.cpp
   vcl/atk/MainContext.cpp
   vcl/atk/Objects.cpp
+  vcl/atk/Table.cpp
   vcl/atk/Text.cpp
 )
 set_source_files_properties(${NUMORA_ATK_SMALL_SOURCES} vcl/fltk/Accessibility.cpp

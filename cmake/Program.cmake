@@ -12,6 +12,12 @@ add_library(numora_program STATIC
   settings/Unit3.cpp
 )
 target_link_libraries(numora_program PUBLIC numora_core vcl)
+# What runs once (forms and tables built, the icon read) or rarely (the
+# error box and its wrapping, what an assistive technology asks) is made
+# small before fast: the program file has little room.
+set_source_files_properties(reference/KeyTables.cpp reference/Unit2.cpp reference/Unit4.cpp
+  settings/Unit3.cpp vcl/Accessibility.cpp vcl/ExceptionBox.cpp vcl/Picture.cpp vcl/TextWrap.cpp
+  PROPERTIES COMPILE_OPTIONS "-Os")
 
 if(WIN32)
   include(${CMAKE_SOURCE_DIR}/cmake/Windows.cmake)

@@ -43,16 +43,26 @@ struct KeyEntry {
     int Code;
 };
 
-std::string FourEntryRow(const std::array<KeyEntry, 4>& entries) {
-    std::string row;
+const std::vector<std::string> kFourEntryColumns = {"Key", "Code", "Key", "Code",
+                                                     "Key", "Code", "Key", "Code"};
+
+// Adds a row, its entries in columns of their own.
+void AddFourEntryRow(TReferencePage& page, int left, int top,
+                     const std::array<KeyEntry, 4>& entries) {
+    const int row = static_cast<int>(page.Rows.size());
+    std::string text;
+    int column = 0;
     for (const KeyEntry& entry : entries) {
-        if (!row.empty()) {
-            row.append(kEntryGap);
+        if (!text.empty()) {
+            text.append(kEntryGap);
         }
-        row += PadRight(entry.Key, kEntryKeyWidth);
-        row += PadLeft(std::to_string(entry.Code), kEntryCodeWidth);
+        page.Cells.push_back({row, column++, 1, text.size(), entry.Key.size()});
+        text += PadRight(entry.Key, kEntryKeyWidth);
+        std::string code = std::to_string(entry.Code);
+        text += PadLeft(code, kEntryCodeWidth);
+        page.Cells.push_back({row, column++, 1, text.size() - code.size(), code.size()});
     }
-    return row;
+    page.Rows.push_back({left, top, text});
 }
 
 std::string AsciiKeyText(int code) {
@@ -83,14 +93,14 @@ std::string AsciiKeyText(int code) {
 }
 
 TReferencePage AsciiPage() {
-    TReferencePage page{"Ascii Key Codes", {}, {}};
+    TReferencePage page{"Ascii Key Codes", {}, {}, kFourEntryColumns};
     for (int r = 0; r < 32; ++r) {
         std::array<KeyEntry, 4> entries;
         for (int column = 0; column < 4; ++column) {
             int code = r + 32 * column;
             entries[column] = {AsciiKeyText(code), code};
         }
-        page.Rows.push_back({5, 5 + kRowStep * r, FourEntryRow(entries)});
+        AddFourEntryRow(page, 5, 5 + kRowStep * r, entries);
     }
     for (int left : {100, 210, 320}) {
         page.Lines.push_back({left, 5, 2, 481});
@@ -113,7 +123,7 @@ constexpr std::array<std::string_view, 88> kScanKeys = {
 };
 
 TReferencePage ScanPage() {
-    TReferencePage page{"Scan Codes", {}, {}};
+    TReferencePage page{"Scan Codes", {}, {}, kFourEntryColumns, {}, 0};
     page.Rows.push_back({5, 5, "Scan codes returned by the keyboard hardware"});
     // Four columns of 22 codes each, read down the columns.
     for (int r = 0; r < 22; ++r) {
@@ -122,7 +132,7 @@ TReferencePage ScanPage() {
             int code = r + 1 + 22 * column;
             entries[column] = {std::string(kScanKeys[code - 1]), code};
         }
-        page.Rows.push_back({5, 35 + kRowStep * r, FourEntryRow(entries)});
+        AddFourEntryRow(page, 5, 35 + kRowStep * r, entries);
     }
     for (int left : {97, 210, 322}) {
         page.Lines.push_back({left, 35, 2, 330});
@@ -173,13 +183,18 @@ constexpr std::array<ExtendedEntry, 31> kExtendedKeys = {{
 }};
 
 TReferencePage ExtendedPage() {
-    TReferencePage page{"Extended Codes", {}, {}};
+    TReferencePage page{"Extended Codes", {}, {}, {"Code", "Key", "Ctrl combination"}};
     for (const ExtendedEntry& entry : kExtendedKeys) {
+        const int row = static_cast<int>(page.Rows.size());
         std::string text = PadRight(entry.Code, kExtendedCodeWidth);
+        page.Cells.push_back({row, 0, 1, 0, entry.Code.size()});
+        // A key without a Ctrl combination runs on over that column.
+        page.Cells.push_back({row, 1, entry.Ctrl.empty() ? 2 : 1, text.size(), entry.Key.size()});
         if (entry.Ctrl.empty()) {
             text.append(entry.Key);
         } else {
             text += PadRight(entry.Key, kExtendedKeyWidth);
+            page.Cells.push_back({row, 2, 1, text.size(), entry.Ctrl.size()});
             text.append(entry.Ctrl);
         }
         page.Rows.push_back({10, entry.Top, text});
@@ -264,33 +279,42 @@ constexpr std::array<WinKey, 6> kWin2KeyStateKeys = {{
     {"VK_RMENU", "Right Alt key"},
 }};
 
-TReferenceRow WinRow(const WinKey& key, int top) {
+const std::vector<std::string> kWinColumns = {"Name", "Description"};
+
+void AddWinRow(TReferencePage& page, const WinKey& key, int top) {
+    const int row = static_cast<int>(page.Rows.size());
     std::string text = PadRight(key.Name, kWinNameWidth);
+    page.Cells.push_back({row, 0, 1, 0, key.Name.size()});
+    page.Cells.push_back({row, 1, 1, text.size(), key.Description.size()});
     text.append(key.Description);
-    return {10, top, text};
+    page.Rows.push_back({10, top, text});
 }
 
 TReferencePage Win1Page() {
-    TReferencePage page{"Win 1", {}, {}};
+    TReferencePage page{"Win 1", {}, {}, kWinColumns};
     int top = 5;
     for (const WinKey& key : kWin1Keys) {
-        page.Rows.push_back(WinRow(key, top));
+        AddWinRow(page, key, top);
         top += kRowStep;
     }
     return page;
 }
 
 TReferencePage Win2Page() {
-    TReferencePage page{"Win 2", {}, {}};
+    TReferencePage page{"Win 2", {}, {}, kWinColumns};
     int top = 5;
     for (const WinKey& key : kWin2Keys) {
-        page.Rows.push_back(WinRow(key, top));
+        AddWinRow(page, key, top);
         top += kRowStep;
     }
-    page.Rows.push_back({10, 350, "Keys below only used with GetAsyncKeyState and GetKeyState"});
+    // The sub-heading is a row of the table across both columns, so the rows
+    // under it read after it.
+    const std::string subHeading = "Keys below only used with GetAsyncKeyState and GetKeyState";
+    page.Cells.push_back({static_cast<int>(page.Rows.size()), 0, 2, 0, subHeading.size()});
+    page.Rows.push_back({10, 350, subHeading});
     top = 370;
     for (const WinKey& key : kWin2KeyStateKeys) {
-        page.Rows.push_back(WinRow(key, top));
+        AddWinRow(page, key, top);
         top += kRowStep;
     }
     return page;

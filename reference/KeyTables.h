@@ -3,8 +3,20 @@
 // labels and bevels from these tables; nothing here knows about windows.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+// One entry of a row as a screen reader reads it: a key, a code, a name or
+// a description, in its column of the page's table.
+struct TReferenceCell {
+    int Row; // of the page's rows
+    int Column;
+    int Span; // columns it covers: a key with no Ctrl combination, a sub-heading
+    // Where the entry stands in the row's text, in bytes.
+    std::size_t Start;
+    std::size_t Length;
+};
 
 struct TReferenceRow {
     int Left;
@@ -23,6 +35,13 @@ struct TReferencePage {
     std::string Caption;
     std::vector<TReferenceRow> Rows; // top to bottom, headings included
     std::vector<TSeparatorLine> Lines;
+    // What each column of the page's table holds (nothing on screen says).
+    std::vector<std::string> Columns;
+    // The rows' entries, row by row, left to right, covering every column of
+    // a row; a heading above the table has none.
+    std::vector<TReferenceCell> Cells;
+    // The row that heads the table, else -1.
+    int Heading = -1;
 };
 
 // The five pages in tab order: "Ascii Key Codes", "Extended Codes",

@@ -4,6 +4,8 @@
 #include "reference/KeyTables.h"
 #include "reference/Unit2.h"
 
+#include <utility>
+
 TForm4* Form4 = nullptr;
 
 TForm4::TForm4(TControl* Owner) : TForm(Owner) {
@@ -42,6 +44,22 @@ TForm4::TForm4(TControl* Owner) : TForm(Owner) {
             label->SetCaption(row.Text);
             RowLabels[p].push_back(label);
         }
+        // A screen reader reads the page as a table of the rows' entries; a
+        // heading above it is not one of its rows.
+        TAccessibleTable table;
+        table.Columns = pages[p].Columns;
+        int pageRow = -1;
+        for (const TReferenceCell& cell : pages[p].Cells) {
+            table.Rows += cell.Row != pageRow;
+            pageRow = cell.Row;
+            table.Cells.push_back({table.Rows - 1, cell.Column, cell.Span,
+                                   RowLabels[p][static_cast<std::size_t>(cell.Row)], cell.Start,
+                                   cell.Length});
+        }
+        if (pages[p].Heading >= 0) {
+            table.Caption = RowLabels[p][static_cast<std::size_t>(pages[p].Heading)];
+        }
+        sheet->SetAccessibleTable(std::move(table));
         for (const TSeparatorLine& line : pages[p].Lines) {
             TBevel* bevel = new TBevel(this);
             bevel->SetParent(sheet);

@@ -4,6 +4,7 @@
 
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
+#include "vcl/TextLines.h"
 
 #include <algorithm>
 #include <deque>
@@ -43,6 +44,37 @@ bool VisibleAllUp(const TControl& control) {
 }
 
 } // namespace
+
+std::string TAccessibleCell::Text() const {
+    if (!Label) {
+        return {};
+    }
+    const std::string& caption = Label->Caption();
+    return caption.substr(std::min(Start, caption.size()), Length);
+}
+
+const TAccessibleCell* TAccessibleTable::Cell(int row, int column) const {
+    for (const TAccessibleCell& cell : Cells) {
+        if (cell.Row == row && column >= cell.Column && column < cell.Column + cell.Span) {
+            return &cell;
+        }
+    }
+    return nullptr;
+}
+
+int TAccessibleTable::CellIndex(int row, int column) const {
+    const TAccessibleCell* cell = Cell(row, column);
+    return cell ? static_cast<int>(cell - Cells.data()) : -1;
+}
+
+bool TAccessibleTable::ShowsRow(const TControl& control) const {
+    for (const TAccessibleCell& cell : Cells) {
+        if (cell.Label == &control) {
+            return true;
+        }
+    }
+    return false;
+}
 
 namespace Accessibility {
 
@@ -87,6 +119,22 @@ unsigned States(const TControl& control) {
     return states;
 }
 
+TRect CellRect(const TAccessibleCell& cell) {
+    TRect rect;
+    if (!cell.Label) {
+        return rect;
+    }
+    const TControl& label = *cell.Label;
+    std::string caption = label.Caption();
+    std::size_t start = std::min(cell.Start, caption.size());
+    TPoint origin = label.ClientOrigin();
+    rect.Left = origin.X + TextExtent(label.Font(), caption.substr(0, start)).X;
+    rect.Top = origin.Y;
+    rect.Right = rect.Left + TextExtent(label.Font(), cell.Text()).X;
+    rect.Bottom = origin.Y + label.Height();
+    return rect;
+}
+
 std::string NameOfCaption(const std::string& caption) {
     std::size_t first = caption.find_first_not_of(' ');
     if (first == std::string::npos) {
@@ -110,7 +158,8 @@ bool RequestAction(TControl& control) {
 }
 
 bool RequestFocus(TControl& control) {
-    if (!TakesRequest(control)) {
+    // The focus goes only where the keyboard's would.
+    if (!control.TabStop() || !TakesRequest(control)) {
         return false;
     }
     requests.push_back({&control, true, nullptr});

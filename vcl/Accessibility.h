@@ -4,9 +4,12 @@
 // standard controls carry most of it themselves).
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 class TControl;
+struct TRect;
 
 enum class TAccessibleRole {
     Frame,      // the main form
@@ -41,6 +44,65 @@ enum : unsigned {
 };
 } // namespace AccessibleState
 
+// The interfaces a control offers beyond its role, name, states and place,
+// as bits of one mask: the adapter gives its object these and no others, and
+// reads each through the control's own answer for it (vcl/Controls.h).
+namespace AccessibleInterface {
+enum : unsigned {
+    Text = 1u << 0,         // AccessibleEdit(): its text, caret and selection
+    EditableText = 1u << 1, // AccessibleEdit() takes text too
+    Action = 1u << 2,       // AccessibleActionName(), DoAccessibleAction()
+    Selection = 1u << 3,    // AccessibleSelection(): one child chosen of several
+    Table = 1u << 4,        // AccessibleTable(): cells by row and column
+    Window = 1u << 5,       // a form: a window of its own
+};
+} // namespace AccessibleInterface
+
+// A control of which one accessible child is chosen (a page control's page).
+class TAccessibleSelection {
+  public:
+    // The child chosen now, one of the control's AccessibleChildren(), else
+    // nullptr. A child is chosen by its own action.
+    virtual TControl* SelectedChild() const = 0;
+
+  protected:
+    ~TAccessibleSelection() = default;
+};
+
+// A table an assistive technology reads by row and column, while the screen
+// shows its rows as they are (a label a row, columns made by spaces). Each
+// cell is a part of a row label's caption.
+struct TAccessibleCell {
+    int Row = 0;
+    int Column = 0;
+    int Span = 1; // columns it covers
+    const TControl* Label = nullptr; // the row label that shows it
+    std::size_t Start = 0;           // its part of the label's caption, bytes
+    std::size_t Length = 0;
+    std::string Text() const;
+};
+
+struct TAccessibleTable {
+    // What each column holds; no page shows these on screen, so they are
+    // columns' descriptions, not header cells.
+    std::vector<std::string> Columns;
+    // The cells row by row, left to right, covering every column of each
+    // row once; a cell's place here is its index.
+    std::vector<TAccessibleCell> Cells;
+    int Rows = 0;
+    // A heading shown above the table, else nullptr.
+    const TControl* Caption = nullptr;
+
+    int RowCount() const { return Rows; }
+    int ColumnCount() const { return static_cast<int>(Columns.size()); }
+    int CellCount() const { return static_cast<int>(Cells.size()); }
+    // The cell covering row, column, and its index; nullptr and -1 for none.
+    const TAccessibleCell* Cell(int row, int column) const;
+    int CellIndex(int row, int column) const;
+    // Whether control shows one of the table's rows.
+    bool ShowsRow(const TControl& control) const;
+};
+
 enum class TAccessibleChange {
     Focus,     // the control took the keyboard focus
     Text,      // an edit box's text, by the user or by the program
@@ -72,6 +134,9 @@ void SetEvents(TAccessibilityEvents* events);
 void Notify(TControl& control, TAccessibleChange change);
 
 unsigned States(const TControl& control);
+// Where a cell's text is on the screen: its part of its row label, measured
+// in the label's font.
+TRect CellRect(const TAccessibleCell& cell);
 // The caption without the spaces that pad it on screen.
 std::string NameOfCaption(const std::string& caption);
 

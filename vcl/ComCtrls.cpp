@@ -46,6 +46,10 @@ void TPageControl::SetActivePage(TTabSheet* page) {
     }
 }
 
+TControl* TPageControl::SelectedChild() const {
+    return activePage_;
+}
+
 TRect TPageControl::PageArea() const {
     return pageControl_->PageArea(Width(), Height());
 }
@@ -146,4 +150,31 @@ void TTabSheet::DoAccessibleAction() {
     if (pageControl_) {
         pageControl_->SetActivePage(this);
     }
+}
+
+void TTabSheet::SetAccessibleTable(TAccessibleTable table) {
+    table_ = std::move(table);
+}
+
+unsigned TTabSheet::AccessibleInterfaces() const {
+    return TWinControl::AccessibleInterfaces() |
+           (table_.Cells.empty() ? 0u : AccessibleInterface::Table);
+}
+
+const TAccessibleTable* TTabSheet::AccessibleTable() const {
+    return table_.Cells.empty() ? nullptr : &table_;
+}
+
+TRect TTabSheet::AccessibleBounds() const {
+    TRect area = TWinControl::AccessibleBounds();
+    int index = pageControl_ ? pageControl_->IndexOf(this) : -1;
+    if (index < 0) {
+        return area;
+    }
+    TRect tab = pageControl_->TabRect(index);
+    if (!IsOnShow()) {
+        return tab;
+    }
+    return {std::min(tab.Left, area.Left), std::min(tab.Top, area.Top),
+            std::max(tab.Right, area.Right), std::max(tab.Bottom, area.Bottom)};
 }

@@ -4,9 +4,13 @@
 #include "vcl/Controls.h"
 #include "vcl/Native.h"
 
+#include <utility>
+
 class TTabSheet;
 
-class TPageControl : public TWinControl, public TNativePageControlEvents {
+class TPageControl : public TWinControl,
+                     public TNativePageControlEvents,
+                     public TAccessibleSelection {
   public:
     explicit TPageControl(TControl* owner);
     TTabSheet* ActivePage() const;
@@ -18,6 +22,10 @@ class TPageControl : public TWinControl, public TNativePageControlEvents {
     // Screen rectangle of page index's tab, for pointing at it.
     TRect TabRect(int index) const;
     TAccessibleRole AccessibleRole() const override { return TAccessibleRole::PageTabList; }
+    unsigned AccessibleInterfaces() const override { return AccessibleInterface::Selection; }
+    const TAccessibleSelection* AccessibleSelection() const override { return this; }
+    // The page on show.
+    TControl* SelectedChild() const override;
 
     // Backend events.
     void NativeFocusGained() override { FocusGained(); }
@@ -43,6 +51,14 @@ class TTabSheet : public TWinControl {
     TAccessibleRole AccessibleRole() const override { return TAccessibleRole::PageTab; }
     unsigned AccessibleStates() const override;
     const char* AccessibleActionName() const override { return "switch"; }
+    // The page's rows read as a table, by row and column; the labels stay
+    // what the screen shows. Layout data, given once the rows are made.
+    void SetAccessibleTable(TAccessibleTable table);
+    unsigned AccessibleInterfaces() const override;
+    const TAccessibleTable* AccessibleTable() const override;
+    // Its tab, and while on show the page area too, so that what is on the
+    // page lies inside it.
+    TRect AccessibleBounds() const override;
     // Shows the page, as a click on its tab does.
     void DoAccessibleAction() override;
     // Fills the page control's page area, which is measured in the tabs'
@@ -58,4 +74,5 @@ class TTabSheet : public TWinControl {
     void FillPageArea();
     TNativeTabSheet* const sheet_;
     TPageControl* pageControl_ = nullptr;
+    TAccessibleTable table_;
 };

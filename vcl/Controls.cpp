@@ -199,6 +199,16 @@ std::string TControl::AccessibleName() const {
     return accessibleName_.empty() ? Accessibility::NameOfCaption(Caption()) : accessibleName_;
 }
 
+unsigned TControl::AccessibleInterfaces() const {
+    return (AccessibleActionName() ? AccessibleInterface::Action : 0u) |
+           (AsForm() ? AccessibleInterface::Window : 0u);
+}
+
+TRect TControl::AccessibleBounds() const {
+    TPoint origin = ClientOrigin();
+    return {origin.X, origin.Y, origin.X + Width(), origin.Y + Height()};
+}
+
 void TControl::Repaint() {
     if (!native_) {
         return;

@@ -10,6 +10,7 @@
 
 class TWinControl;
 class TForm;
+class TEdit;
 // The backend's side of a control (vcl/Native.h).
 class TNativeControl;
 class TNativeChild;
@@ -52,6 +53,7 @@ class TControl : public TObject {
     TColor EffectiveColor() const;
 
     TFont& Font() { return font_; }
+    const TFont& Font() const { return font_; }
 
     int TabOrder() const { return tabOrder_; }
     // Also the control's place in its parent's stack (TWinControl::Stacked).
@@ -98,6 +100,15 @@ class TControl : public TObject {
     virtual const char* AccessibleActionName() const { return nullptr; }
     virtual void DoAccessibleAction() {}
     virtual std::vector<TControl*> AccessibleChildren() const { return {}; }
+    // The interfaces it offers beyond role, name, states and place
+    // (AccessibleInterface bits), and what answers for each: nullptr for
+    // one it does not offer. Action: when it has an action's name.
+    virtual unsigned AccessibleInterfaces() const;
+    // Where an assistive technology sees it on the screen: its own area.
+    virtual TRect AccessibleBounds() const;
+    virtual TEdit* AccessibleEdit() { return nullptr; }
+    virtual const TAccessibleSelection* AccessibleSelection() const { return nullptr; }
+    virtual const TAccessibleTable* AccessibleTable() const { return nullptr; }
 
     // Used by the library itself.
     // Whether the tab order walks into the control: a page not on show is

@@ -407,6 +407,10 @@ void TApplication::SetIcons(const std::vector<TPicture>& sizes) {
     Native::SetApplicationIcon(sizes);
 }
 
+const std::vector<TForm*>& TApplication::Forms() const {
+    return allForms;
+}
+
 void TApplication::AddForm(TForm* form) {
     forms_.push_back(form);
 }

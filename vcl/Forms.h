@@ -143,7 +143,9 @@ class TApplication : public TObject, public TNativeApplicationEvents {
     void HandleEvent(const std::function<void()>& handler);
 
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
-    const std::vector<TForm*>& Forms() const { return forms_; }
+    // Every form there is, in the order they were made: the program's and
+    // the library's own error box while it is up.
+    const std::vector<TForm*>& Forms() const;
     // The error box while it is showing, else nullptr.
     TForm* ExceptionBox() const { return exceptionBox_; }
     // The innermost form shown modally, else nullptr.
@@ -164,6 +166,7 @@ class TApplication : public TObject, public TNativeApplicationEvents {
 
   private:
     void AddForm(TForm* form);
+    // The forms CreateForm made, which the application destroys.
     std::vector<TForm*> forms_;
     TForm* exceptionBox_ = nullptr;
     // While the platform's own error box is up, only its owner takes input;

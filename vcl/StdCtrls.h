@@ -67,6 +67,10 @@ class TEdit : public TWinControl, public TNativeEditEvents {
     void SetFocus() override;
     TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Text; }
     unsigned AccessibleStates() const override;
+    unsigned AccessibleInterfaces() const override {
+        return AccessibleInterface::Text | AccessibleInterface::EditableText;
+    }
+    TEdit* AccessibleEdit() override { return this; }
     void SetAccessibleName(const std::string& name) override;
 
     TNotifyEvent OnClick;

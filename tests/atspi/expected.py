@@ -119,3 +119,51 @@ def options_form():
             label("The new version will be saved as;  Numora2.exe"),
         ]),
     ])
+
+
+# Each Keys page read as a table: its size, what its columns hold, its
+# heading, its first row, and cells by (row, column), a cell that spans
+# columns answering for each of them.
+FOUR = ["Key", "Code"] * 4
+NAME_DESCRIPTION = ["Name", "Description"]
+WIN2_HEADING = "Keys below only used with GetAsyncKeyState and GetKeyState"
+TABLES = {
+    "Ascii Key Codes": {
+        "rows": 32, "columns": FOUR, "caption": None,
+        "first": ["(none)", "0", "Space", "32", "@", "64", "`", "96"],
+        "cells": {(1, 0): "Ctrl+A", (1, 1): "1", (1, 2): "!", (1, 3): "33", (6, 2): "&",
+                  (28, 0): "Ctrl+\\", (28, 6): "|", (31, 0): "Ctrl+-", (31, 6): "Ctrl+BS",
+                  (31, 7): "127"},
+        "spans": {},
+    },
+    "Extended Codes": {
+        "rows": 31, "columns": ["Code", "Key", "Ctrl combination"], "caption": None,
+        "first": ["8", "Backspace", "Ctrl+H"],
+        "cells": {(3, 2): "Ctrl+[", (4, 1): "Ctrl+@", (5, 1): "Shift+Tab  (back tab)",
+                  (6, 0): "16-25", (29, 0): "120-131", (30, 1): "Ctrl+PageUp"},
+        # Keys with no Ctrl combination run on over its column.
+        "spans": {(4, 1): 2, (5, 1): 2, (30, 1): 2},
+    },
+    "Scan Codes": {
+        "rows": 22, "columns": FOUR, "caption": "Scan codes returned by the keyboard hardware",
+        "first": ["Esc", "1", "I", "23", "X", "45", "F9", "67"],
+        "cells": {(19, 2): "L Shift", (19, 3): "42", (17, 6): "(unused)", (21, 7): "88",
+                  (20, 2): "\\"},
+        "spans": {},
+    },
+    "Win 1": {
+        "rows": 31, "columns": NAME_DESCRIPTION, "caption": None,
+        "first": ["VK_LBUTTON", "Left mouse button"],
+        "cells": {(2, 0): "VK_CANCEL", (2, 1): "Control+Break", (29, 0): "VK_NUMPAD0 to 9",
+                  (30, 1): "(F1 to F24 keys)  (more on next page!)"},
+        "spans": {},
+    },
+    "Win 2": {
+        "rows": 29, "columns": NAME_DESCRIPTION, "caption": None,
+        "first": ["VK_NUMLOCK", "Num Lock key"],
+        "cells": {(20, 0): "VK_CLEAR", (21, 1): "Reserved for future use", (22, 0): WIN2_HEADING,
+                  (28, 0): "VK_RMENU", (28, 1): "Right Alt key"},
+        # The sub-heading is a row across both columns.
+        "spans": {(22, 0): 2},
+    },
+}

@@ -25,8 +25,20 @@ def box(name):
     return f"{name} {dict(x.CHECK_BOXES)[name] and CHECKED or UNCHECKED}"
 
 
+def first_row(page):
+    """A Keys page's first row: its cells said one after another."""
+    return tuple(x.TABLES[x.PAGES[page]]["first"])
+
+
+def said_in_turn(said, cells):
+    # Orca ends an utterance with a full stop unless it ends in a symbol.
+    words = [line[:-1] if line.endswith(".") else line for line in said]
+    return any(words[i:i + len(cells)] == list(cells) for i in range(len(words)))
+
+
 # Keys, the window a window manager would give the focus after them (none
-# runs here), and what Orca must say: each string in one of its utterances.
+# runs here), and what Orca must say: each string in one of its utterances,
+# each tuple in utterances one after another.
 VALUE = x.value_texts(255)
 WALK = [
     ((), x.MAIN, [f"{x.MAIN} frame", "Decimal text"]),
@@ -54,12 +66,14 @@ WALK = [
     (("space",), x.ABOUT, [f"{x.ABOUT} dialog", "Options push button"]),
     (("Tab",), None, ["Done! push button"]),
     (("Tab",), None, ["Keys push button"]),
-    (("space",), x.KEYS, [f"{x.KEYS} dialog", f"{x.PAGES[0]} page tab"]),
-    (("ctrl+Tab",), None, [f"{x.PAGES[1]} page tab"]),
-    (("ctrl+Tab",), None, [f"{x.PAGES[2]} page tab"]),
-    (("Right",), None, [f"{x.PAGES[3]} page tab"]),
-    (("Right",), None, [f"{x.PAGES[4]} page tab"]),
-    (("Left",), None, [f"{x.PAGES[3]} page tab"]),
+    # Each page read from its first row, cell by cell, on opening and after
+    # every switch.
+    (("space",), x.KEYS, [f"{x.KEYS} dialog", f"{x.PAGES[0]} page tab", first_row(0)]),
+    (("ctrl+Tab",), None, [f"{x.PAGES[1]} page tab", first_row(1)]),
+    (("ctrl+Tab",), None, [f"{x.PAGES[2]} page tab", first_row(2)]),
+    (("Right",), None, [f"{x.PAGES[3]} page tab", first_row(3)]),
+    (("Right",), None, [f"{x.PAGES[4]} page tab", first_row(4)]),
+    (("Left",), None, [f"{x.PAGES[3]} page tab", first_row(3)]),
 ]
 STEP_TIMEOUT = 4
 
@@ -105,7 +119,8 @@ def test(s):
 
     def heard(wanted):
         said = log.said_since_mark()
-        return [w for w in wanted if not any(w in line for line in said)]
+        return [w for w in wanted if not (said_in_turn(said, w) if isinstance(w, tuple)
+                                          else any(w in line for line in said))]
 
     marks = []
     for step, (keys, window, wanted) in enumerate(WALK):

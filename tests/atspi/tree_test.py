@@ -18,15 +18,20 @@ def keys_form():
 
 
 def check_pages(s, tab_list):
-    """Each page holds its rows (labels) then its separator lines (panels);
-    only the page on show shows them."""
+    """Each page holds its heading (a label), if it has one, its table and
+    its separator lines (panels); only the page on show shows them. The
+    tables are read in keys_test.py."""
     for i, tab in enumerate(children(tab_list)):
+        name = tab.get_name()
         controls = children(tab)
         roles = [c.get_role_name() for c in controls]
-        s.check(roles and roles[0] == "label" and roles == sorted(roles),
-                f"page {tab.get_name()!r}: controls {roles}, expected its labels then its panels")
-        s.check(all(c.get_name() for c in controls if c.get_role_name() == "label"),
-                f"page {tab.get_name()!r}: a row label without a name")
+        heading = x.TABLES[name]["caption"]
+        want = (["label"] if heading else []) + ["table"]
+        s.eq(roles[:len(want)], want, f"page {name!r}: its first children")
+        s.check(all(r == "panel" for r in roles[len(want):]),
+                f"page {name!r}: children {roles}, expected panels after its table")
+        if heading:
+            s.eq(controls[0].get_name(), heading, f"page {name!r}: its heading")
         on_show = i == 0
         for control in controls:
             have = states(control)
@@ -34,10 +39,7 @@ def check_pages(s, tab_list):
                 s.check(x.SHOWN <= have, f"{describe(control)} on the page on show has {have}")
             else:
                 s.check(not have & {"visible", "showing"},
-                        f"{describe(control)} on page {tab.get_name()!r}, not on show, has {have}")
-    scan = children(tab_list)[2]
-    s.eq(describe(children(scan)[0]), "label 'Scan codes returned by the keyboard hardware'",
-         "first row of Scan Codes")
+                        f"{describe(control)} on page {name!r}, not on show, has {have}")
     s.eq(tab_list.get_n_selected_children(), 1, "page tabs selected")
     s.eq(describe(tab_list.get_selected_child(0)), "page tab 'Ascii Key Codes'", "selected page")
 

@@ -193,14 +193,18 @@ TEST_F(Accessible, RequestsAUserCouldNotMakeAreDropped) {
         SCOPED_TRACE(c.Name);
         c.Prepare(*this);
         button->OnClick = [this](TObject*) { ++clicks; };
-        Accessibility::RequestAction(*button);
+        // Refused at once, as the user's click would be.
+        EXPECT_FALSE(Accessibility::RequestAction(*button));
+        EXPECT_FALSE(Accessibility::RequestFocus(*button));
         Application->ProcessMessages();
         EXPECT_EQ(clicks, 0);
         TearDown();
         SetUp();
     }
+    // The focus goes only to a control that takes it from the keyboard.
+    EXPECT_FALSE(Accessibility::RequestFocus(*label));
     // A control that goes before its request runs takes the request along.
-    Accessibility::RequestAction(*button);
+    EXPECT_TRUE(Accessibility::RequestAction(*button));
     delete button;
     button = nullptr;
     Application->ProcessMessages();
@@ -250,4 +254,125 @@ TEST_F(Accessible, SupportStartsOnceTheMainFormHasPaintedOnce) {
     Window(main).UserPaint();
     Window(main).UserPaint();
     EXPECT_EQ(Recording::State().AccessibilityStarts, 1);
+}
+
+TEST_F(Accessible, EachKindOffersItsInterfacesAndAnswersForThem) {
+    namespace I = AccessibleInterface;
+    auto* image = Add<TImage>(main, 5);
+    auto* bevel = Add<TBevel>(main, 6);
+    struct TCase {
+        const char* Name;
+        TControl* Control;
+        unsigned Interfaces;
+    };
+    const TCase cases[] = {
+        {"main form", main, I::Window},
+        {"dialog", dialog, I::Window},
+        {"edit box", box, I::Text | I::EditableText},
+        {"button", button, I::Action},
+        {"check box", check, I::Action},
+        {"group box", group, 0},
+        {"label", label, 0},
+        {"image", image, 0},
+        {"bevel", bevel, 0},
+        {"page control", pages, I::Selection},
+        // A page without a table of its rows is only its tab.
+        {"page", pages->Page(0), I::Action},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TControl& control = *c.Control;
+        EXPECT_EQ(control.AccessibleInterfaces(), c.Interfaces);
+        // What answers for an interface is there exactly when it is offered.
+        EXPECT_EQ(control.AccessibleEdit() != nullptr, (c.Interfaces & I::Text) != 0);
+        EXPECT_EQ(control.AccessibleSelection() != nullptr, (c.Interfaces & I::Selection) != 0);
+        EXPECT_EQ(control.AccessibleTable() != nullptr, (c.Interfaces & I::Table) != 0);
+        EXPECT_EQ(control.AccessibleActionName() != nullptr, (c.Interfaces & I::Action) != 0);
+        EXPECT_EQ(control.AsForm() != nullptr, (c.Interfaces & I::Window) != 0);
+    }
+    EXPECT_EQ(box->AccessibleEdit(), box);
+    // The page control's chosen child is the page on show.
+    EXPECT_EQ(pages->AccessibleSelection()->SelectedChild(), pages->Page(0));
+    pages->SetActivePage(pages->Page(1));
+    EXPECT_EQ(pages->AccessibleSelection()->SelectedChild(), pages->Page(1));
+}
+
+// A page whose two label rows read as a table: "Ctrl+A    1" and a heading
+// across both columns.
+TEST_F(Accessible, APagesTableAnswersByRowAndColumnFromItsRowLabels) {
+    TTabSheet* page = pages->Page(0);
+    auto* first = Add<TLabel>(page, 0, 5, 5);
+    first->SetCaption("Ctrl+A    1");
+    auto* heading = Add<TLabel>(page, 0, 5, 20);
+    heading->SetCaption("Keys below");
+    auto* other = Add<TLabel>(page, 0, 5, 35);
+    other->SetCaption("not in the table");
+    TAccessibleTable table;
+    table.Columns = {"Key", "Code"};
+    table.Cells = {{0, 0, 1, first, 0, 6}, {0, 1, 1, first, 10, 1}, {1, 0, 2, heading, 0, 10}};
+    table.Rows = 2;
+    page->SetAccessibleTable(table);
+    EXPECT_EQ(page->AccessibleInterfaces(), AccessibleInterface::Action | AccessibleInterface::Table);
+    const TAccessibleTable* read = page->AccessibleTable();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->RowCount(), 2);
+    EXPECT_EQ(read->ColumnCount(), 2);
+    EXPECT_EQ(read->CellCount(), 3);
+    struct TCellCase {
+        int Row;
+        int Column;
+        const char* Text; // nullptr: no cell
+        int Index;        // among the cells, row by row, a spanning one once
+    };
+    const TCellCase cells[] = {
+        {0, 0, "Ctrl+A", 0}, {0, 1, "1", 1},     {1, 0, "Keys below", 2}, {1, 1, "Keys below", 2},
+        {0, 2, nullptr, -1}, {2, 0, nullptr, -1}, {-1, 0, nullptr, -1},   {0, -1, nullptr, -1},
+    };
+    for (const TCellCase& c : cells) {
+        SCOPED_TRACE(std::to_string(c.Row) + ", " + std::to_string(c.Column));
+        const TAccessibleCell* cell = read->Cell(c.Row, c.Column);
+        ASSERT_EQ(cell != nullptr, c.Text != nullptr);
+        if (cell) {
+            EXPECT_EQ(cell->Text(), c.Text);
+        }
+        EXPECT_EQ(read->CellIndex(c.Row, c.Column), c.Index);
+    }
+    EXPECT_TRUE(read->ShowsRow(*first));
+    EXPECT_TRUE(read->ShowsRow(*heading));
+    EXPECT_FALSE(read->ShowsRow(*other));
+    // A cell is where its part of the caption is drawn, in the label's font.
+    TPoint origin = first->ClientOrigin();
+    TRect code = Accessibility::CellRect(*read->Cell(0, 1));
+    EXPECT_EQ(code.Left, origin.X + 10 * Recording::kCharWidth);
+    EXPECT_EQ(code.Right - code.Left, Recording::kCharWidth);
+    EXPECT_EQ(code.Top, origin.Y);
+    EXPECT_EQ(code.Bottom, origin.Y + first->Height());
+}
+
+TEST_F(Accessible, APageOnShowCoversItsTabAndItsAreaAnotherOnlyItsTab) {
+    auto inside = [](const TRect& outer, const TRect& inner) {
+        return outer.Left <= inner.Left && outer.Top <= inner.Top && inner.Right <= outer.Right &&
+               inner.Bottom <= outer.Bottom;
+    };
+    auto own = [](const TControl& c) {
+        TPoint o = c.ClientOrigin();
+        return TRect{o.X, o.Y, o.X + c.Width(), o.Y + c.Height()};
+    };
+    for (int shown = 0; shown < 2; ++shown) {
+        SCOPED_TRACE("page on show: " + std::to_string(shown));
+        pages->SetActivePage(pages->Page(shown));
+        for (int i = 0; i < 2; ++i) {
+            TRect bounds = pages->Page(i)->AccessibleBounds();
+            TRect tab = pages->TabRect(i);
+            EXPECT_TRUE(inside(bounds, tab));
+            if (i == shown) {
+                EXPECT_TRUE(inside(bounds, own(*pages->Page(i))));
+            } else {
+                EXPECT_EQ(bounds.Left, tab.Left);
+                EXPECT_EQ(bounds.Right, tab.Right);
+                EXPECT_EQ(bounds.Bottom, tab.Bottom);
+            }
+        }
+    }
+    EXPECT_EQ(button->AccessibleBounds().Left, own(*button).Left);
 }

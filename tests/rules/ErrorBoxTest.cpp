@@ -148,3 +148,43 @@ TEST_F(ErrorBox, TheLibrarysBoxClosesOnEsc) {
     Application->ShowException(&error);
     EXPECT_EQ(Recording::State().Waits, 1);
 }
+
+// The forms an assistive technology lists are every form there is: the
+// library's box too, while it is up.
+TEST_F(ErrorBox, TheLibrarysBoxIsAmongTheFormsWhileItIsUp) {
+    Recording::State().Capabilities.ShowErrorBox = nullptr;
+    std::vector<TForm*> whileUp;
+    TForm* box = nullptr;
+    TAccessibleRole role = TAccessibleRole::Panel;
+    Script({[&] {
+        whileUp = Application->Forms();
+        box = Application->ExceptionBox();
+        role = box->AccessibleRole();
+        box->SetModalResult(mrOk);
+    }});
+    Exception error("Listed");
+    Application->ShowException(&error);
+    ASSERT_EQ(whileUp.size(), 2u);
+    EXPECT_EQ(whileUp[0], main);
+    EXPECT_EQ(whileUp[1], box);
+    EXPECT_EQ(role, TAccessibleRole::Dialog);
+    EXPECT_EQ(Application->Forms(), std::vector<TForm*>{main});
+}
+
+// Under the box, an assistive technology's requests for the form below are
+// refused, as the user's clicks there are.
+TEST_F(ErrorBox, RequestsForTheFormUnderTheBoxAreRefused) {
+    Recording::State().Capabilities.ShowErrorBox = nullptr;
+    main->Show();
+    bool accepted = true;
+    bool mainTakesInput = true;
+    Script({[&] {
+        mainTakesInput = main->AcceptsInput();
+        accepted = Accessibility::RequestAction(*button);
+        Application->ExceptionBox()->SetModalResult(mrOk);
+    }});
+    Exception error("Refused");
+    Application->ShowException(&error);
+    EXPECT_FALSE(mainTakesInput);
+    EXPECT_FALSE(accepted);
+}

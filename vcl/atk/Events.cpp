@@ -5,7 +5,6 @@
 
 #include "text/Utf8.h"
 #include "vcl/Accessibility.h"
-#include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -115,24 +114,34 @@ class TLibraryEvents : public TAccessibilityEvents {
                 }
                 focused_ = object;
                 atk.atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+                TellReadingStart(object, control);
             }
             break;
         case TAccessibleChange::Text:
-            TellTextChange(object, *NodeOf(object), static_cast<TEdit&>(control));
+            if (TEdit* edit = control.AccessibleEdit()) {
+                TellTextChange(object, *NodeOf(object), *edit);
+            }
             break;
         case TAccessibleChange::Caret:
-            TellCaret(object, *NodeOf(object), static_cast<TEdit&>(control));
+            if (TEdit* edit = control.AccessibleEdit()) {
+                TellCaret(object, *NodeOf(object), *edit);
+            }
             break;
         case TAccessibleChange::Checked:
-            atk.atk_object_notify_state_change(object, ATK_STATE_CHECKED,
-                                               static_cast<TCheckBox&>(control).Checked());
+            atk.atk_object_notify_state_change(
+                object, ATK_STATE_CHECKED,
+                (Accessibility::States(control) & AccessibleState::Checked) != 0);
             break;
         case TAccessibleChange::Page:
-            TellPage(object, static_cast<TPageControl&>(control));
+            if (const TAccessibleSelection* selection = control.AccessibleSelection()) {
+                TellChosen(object, *selection);
+            }
             break;
         case TAccessibleChange::Shown:
         case TAccessibleChange::Hidden:
-            TellShown(object, static_cast<TForm&>(control), change == TAccessibleChange::Shown);
+            if (TForm* form = control.AsForm()) {
+                TellShown(object, *form, change == TAccessibleChange::Shown);
+            }
             break;
         case TAccessibleChange::Activated:
             atk.atk_object_notify_state_change(object, ATK_STATE_ACTIVE, TRUE);
@@ -173,17 +182,49 @@ class TLibraryEvents : public TAccessibilityEvents {
         node.SelectionEnd = end;
     }
 
-    void TellPage(AtkObject* object, TPageControl& pages) {
+    // Another child is chosen (a page shown): its state, the selection, and
+    // what the page holds coming into view in place of the other's. Orca
+    // reads a page's table only once told where reading starts: the
+    // table's first cell, as the focused tab list's current item.
+    void TellChosen(AtkObject* object, const TAccessibleSelection& selection) {
         const TAtkLibrary& atk = Atk();
         TNode& node = *NodeOf(object);
-        if (node.Shown && node.Shown != pages.ActivePage()) {
-            atk.atk_object_notify_state_change(ObjectOf(node.Shown), ATK_STATE_SELECTED, FALSE);
+        TControl* before = node.Shown;
+        TControl* now = selection.SelectedChild();
+        if (before && before != now) {
+            atk.atk_object_notify_state_change(ObjectOf(before), ATK_STATE_SELECTED, FALSE);
+            TellTableShown(before, false);
         }
-        node.Shown = pages.ActivePage();
-        if (node.Shown) {
-            atk.atk_object_notify_state_change(ObjectOf(node.Shown), ATK_STATE_SELECTED, TRUE);
+        node.Shown = now;
+        if (now) {
+            atk.atk_object_notify_state_change(ObjectOf(now), ATK_STATE_SELECTED, TRUE);
         }
         atk.g_signal_emit_by_name(object, "selection-changed");
+        if (now && now != before) {
+            TellTableShown(now, true);
+            atk.g_signal_emit_by_name(object, "visible-data-changed");
+            if (focused_ == object) {
+                TellReadingStart(object, *ControlOf(object));
+            }
+        }
+    }
+
+    // Where reading a focused selection's chosen child starts: its table's
+    // first cell, told as the current item.
+    void TellReadingStart(AtkObject* object, TControl& control) {
+        const TAccessibleSelection* selection = control.AccessibleSelection();
+        TControl* chosen = selection ? selection->SelectedChild() : nullptr;
+        if (AtkObject* first = chosen ? CellObjectOf(chosen, 0, 0) : nullptr) {
+            Atk().g_signal_emit_by_name(object, "active-descendant-changed", first);
+        }
+    }
+
+    void TellTableShown(TControl* control, bool shown) {
+        const TAtkLibrary& atk = Atk();
+        if (AtkObject* table = TableObjectOf(control)) {
+            atk.atk_object_notify_state_change(table, ATK_STATE_VISIBLE, shown);
+            atk.atk_object_notify_state_change(table, ATK_STATE_SHOWING, shown);
+        }
     }
 
     void TellShown(AtkObject* object, TForm& form, bool shown) {

@@ -1,50 +1,76 @@
-// Where a control is on the screen, its one action, and a page tab list's
-// selected tab. Actions and focus requests only queue: the library runs
+// Where a control is on the screen and what is under a point of it, its one
+// action, and a selection's chosen child. Actions and focus requests only queue: the library runs
 // them from the program's loop once the request has been answered.
 #include "vcl/atk/Node.h"
 
 #include "vcl/Accessibility.h"
-#include "vcl/ComCtrls.h"
 #include "vcl/Forms.h"
+
+#include <algorithm>
 
 namespace {
 
+// The origin that coordinates of the kind asked for count from.
+TPoint BaseOf(AtkObject* object, AtkCoordType coordinates) {
+    TNode* node = NodeOf(object);
+    if (!node || !node->Control || coordinates == ATK_XY_SCREEN) {
+        return {0, 0};
+    }
+    if (coordinates == ATK_XY_WINDOW) {
+        const TForm* form = node->Control->ParentForm();
+        return form ? form->ClientOrigin() : TPoint{0, 0};
+    }
+    AtkObject* parent = ParentOf(object);
+    TRect box = parent ? ScreenExtents(parent) : TRect{};
+    return {box.Left, box.Top};
+}
+
 void Extents(AtkComponent* object, gint* x, gint* y, gint* width, gint* height,
              AtkCoordType coordinates) {
-    *x = *y = *width = *height = 0;
-    TControl* control = ControlOf(object);
-    if (!control) {
-        return;
-    }
-    TRect box{control->ClientOrigin().X, control->ClientOrigin().Y, 0, 0};
-    box.Right = box.Left + control->Width();
-    box.Bottom = box.Top + control->Height();
-    // A page's tab is its place on the tab row, not the page area.
-    if (control->AccessibleRole() == TAccessibleRole::PageTab &&
-        static_cast<TTabSheet*>(control)->PageControl()) {
-        auto* page = static_cast<TTabSheet*>(control);
-        TPageControl* pages = page->PageControl();
-        for (int i = 0; i < pages->PageCount(); ++i) {
-            if (pages->Page(i) == page) {
-                box = pages->TabRect(i);
-            }
-        }
-    }
-    TPoint base{0, 0};
-    if (coordinates == ATK_XY_WINDOW) {
-        base = control->ParentForm()->ClientOrigin();
-    } else if (coordinates == ATK_XY_PARENT && control->Parent()) {
-        base = control->Parent()->ClientOrigin();
-    }
+    auto* accessible = reinterpret_cast<AtkObject*>(object);
+    TRect box = ScreenExtents(accessible);
+    TPoint base = BaseOf(accessible, coordinates);
     *x = box.Left - base.X;
     *y = box.Top - base.Y;
     *width = box.Right - box.Left;
     *height = box.Bottom - box.Top;
 }
 
+bool Contains(const TRect& box, int x, int y) {
+    return x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom;
+}
+
+// The child on show under the point; where children overlap (a page's tab
+// and the page on show, which covers the others' tabs) the smallest.
+AtkObject* RefAccessibleAtPoint(AtkComponent* object, gint x, gint y, AtkCoordType coordinates) {
+    auto* accessible = reinterpret_cast<AtkObject*>(object);
+    // The point counts as the object's own extents do.
+    TPoint base = BaseOf(accessible, coordinates);
+    int screenX = x + base.X;
+    int screenY = y + base.Y;
+    AtkObject* best = nullptr;
+    long bestArea = 0;
+    for (const TChild& child : ChildrenOf(accessible)) {
+        AtkObject* candidate = ObjectOf(child);
+        if (!candidate || !(StatesOf(candidate) & AccessibleState::Showing)) {
+            continue;
+        }
+        TRect box = ScreenExtents(candidate);
+        long area = long(box.Right - box.Left) * (box.Bottom - box.Top);
+        if (Contains(box, screenX, screenY) && (!best || area < bestArea)) {
+            best = candidate;
+            bestArea = area;
+        }
+    }
+    return best ? static_cast<AtkObject*>((Atk().g_object_ref)(best)) : nullptr;
+}
+
 gboolean GrabFocus(AtkComponent* object) {
-    TControl* control = ControlOf(object);
-    return control && control->TabStop() && Accessibility::RequestFocus(*control);
+    TNode* node = NodeOf(object);
+    if (!node || !node->Control || node->Kind != TNodeKind::Control) {
+        return FALSE;
+    }
+    return Accessibility::RequestFocus(*node->Control);
 }
 
 AtkLayer Layer(AtkComponent* object) {
@@ -69,41 +95,61 @@ const gchar* NoKeyBinding(AtkAction*, gint) {
     return "";
 }
 
-TPageControl* PageControlOf(AtkSelection* object) {
-    return static_cast<TPageControl*>(ControlOf(object));
+const TAccessibleSelection* SelectionOf(AtkSelection* object) {
+    TControl* control = ControlOf(object);
+    return control ? control->AccessibleSelection() : nullptr;
 }
 
-gboolean SelectPage(AtkSelection* object, gint index) {
-    TPageControl* pages = PageControlOf(object);
-    TTabSheet* page = pages ? pages->Page(index) : nullptr;
-    return page && Accessibility::RequestAction(*page);
+// The control's children, and the one chosen among them.
+std::vector<TControl*> Choices(AtkSelection* object) {
+    TControl* control = ControlOf(object);
+    return control ? control->AccessibleChildren() : std::vector<TControl*>{};
 }
 
-// The page on show stays selected: a page control always shows one.
+TControl* Choice(AtkSelection* object, gint index) {
+    std::vector<TControl*> choices = Choices(object);
+    if (index < 0 || index >= static_cast<gint>(choices.size())) {
+        return nullptr;
+    }
+    return choices[static_cast<std::size_t>(index)];
+}
+
+gboolean SelectChild(AtkSelection* object, gint index) {
+    TControl* child = Choice(object, index);
+    if (!child || !SelectionOf(object)) {
+        return FALSE;
+    }
+    // A child is chosen as the user chooses it: by its action.
+    return Accessibility::RequestAction(*child);
+}
+
+// One child stays chosen: a page control always shows a page.
 gboolean KeepSelection(AtkSelection*) {
     return FALSE;
 }
 
-gboolean KeepPage(AtkSelection*, gint) {
+gboolean KeepChild(AtkSelection*, gint) {
     return FALSE;
 }
 
-AtkObject* RefSelectedPage(AtkSelection* object, gint index) {
-    TPageControl* pages = PageControlOf(object);
-    if (!pages || index != 0 || !pages->ActivePage()) {
+AtkObject* RefSelectedChild(AtkSelection* object, gint index) {
+    const TAccessibleSelection* selection = SelectionOf(object);
+    TControl* chosen = selection ? selection->SelectedChild() : nullptr;
+    if (!chosen || index != 0) {
         return nullptr;
     }
-    return static_cast<AtkObject*>((Atk().g_object_ref)(ObjectOf(pages->ActivePage())));
+    return static_cast<AtkObject*>((Atk().g_object_ref)(ObjectOf(chosen)));
 }
 
-gint SelectedPageCount(AtkSelection* object) {
-    TPageControl* pages = PageControlOf(object);
-    return pages && pages->ActivePage() ? 1 : 0;
+gint SelectedChildCount(AtkSelection* object) {
+    const TAccessibleSelection* selection = SelectionOf(object);
+    return selection && selection->SelectedChild() ? 1 : 0;
 }
 
-gboolean IsPageSelected(AtkSelection* object, gint index) {
-    TPageControl* pages = PageControlOf(object);
-    return pages && pages->Page(index) && pages->Page(index) == pages->ActivePage();
+gboolean IsChildSelected(AtkSelection* object, gint index) {
+    const TAccessibleSelection* selection = SelectionOf(object);
+    TControl* child = Choice(object, index);
+    return selection && child && child == selection->SelectedChild();
 }
 
 } // namespace
@@ -111,6 +157,7 @@ gboolean IsPageSelected(AtkSelection* object, gint index) {
 void InitComponent(void* iface, void*) {
     auto* component = static_cast<AtkComponentIface*>(iface);
     component->get_extents = Extents;
+    component->ref_accessible_at_point = RefAccessibleAtPoint;
     component->grab_focus = GrabFocus;
     component->get_layer = Layer;
 }
@@ -126,11 +173,11 @@ void InitAction(void* iface, void*) {
 
 void InitSelection(void* iface, void*) {
     auto* selection = static_cast<AtkSelectionIface*>(iface);
-    selection->add_selection = SelectPage;
+    selection->add_selection = SelectChild;
     selection->clear_selection = KeepSelection;
-    selection->remove_selection = KeepPage;
+    selection->remove_selection = KeepChild;
     selection->select_all_selection = KeepSelection;
-    selection->ref_selection = RefSelectedPage;
-    selection->get_selection_count = SelectedPageCount;
-    selection->is_child_selected = IsPageSelected;
+    selection->ref_selection = RefSelectedChild;
+    selection->get_selection_count = SelectedChildCount;
+    selection->is_child_selected = IsChildSelected;
 }

@@ -16,6 +16,7 @@
     X(glib, g_main_context_dispatch)                                                               \
     X(glib, g_strdup)                                                                              \
     X(glib, g_strndup)                                                                             \
+    X(glib, g_ptr_array_new)                                                                       \
     X(gobject, g_type_register_static)                                                             \
     X(gobject, g_type_add_interface_static)                                                        \
     X(gobject, g_type_class_ref)                                                                   \
@@ -32,6 +33,8 @@
     X(atk, atk_action_get_type)                                                                    \
     X(atk, atk_window_get_type)                                                                    \
     X(atk, atk_selection_get_type)                                                                 \
+    X(atk, atk_table_get_type)                                                                     \
+    X(atk, atk_table_cell_get_type)                                                                \
     X(atk, atk_state_set_new)                                                                      \
     X(atk, atk_state_set_add_state)                                                                \
     X(atk, atk_object_notify_state_change)                                                         \

@@ -7,9 +7,9 @@
 #include "vcl/Accessibility.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
-#include "vcl/ComCtrls.h"
 #include "vcl/StdCtrls.h"
 
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -18,8 +18,10 @@ const TAtkLibrary* library = nullptr;
 AtkObject* root = nullptr;
 std::unordered_map<const TControl*, TNode*> nodes;
 
-// One type a set of interfaces; every type shares the base's class.
-GType baseType, textType, actionType, windowType, tabListType;
+// One type a set of interfaces, made when first needed; every type shares
+// the base's class.
+GType baseType, tableType, cellType;
+GType controlTypes[64] = {};
 
 AtkRole RoleOf(TAccessibleRole role) {
     switch (role) {
@@ -49,24 +51,6 @@ AtkRole RoleOf(TAccessibleRole role) {
     return ATK_ROLE_PANEL;
 }
 
-GType TypeOf(TAccessibleRole role) {
-    switch (role) {
-    case TAccessibleRole::Text:
-        return textType;
-    case TAccessibleRole::PushButton:
-    case TAccessibleRole::CheckBox:
-    case TAccessibleRole::PageTab:
-        return actionType;
-    case TAccessibleRole::Frame:
-    case TAccessibleRole::Dialog:
-        return windowType;
-    case TAccessibleRole::PageTabList:
-        return tabListType;
-    default:
-        return baseType;
-    }
-}
-
 // The root's children: the forms on show.
 std::vector<TControl*> ShownForms() {
     std::vector<TControl*> shown;
@@ -80,29 +64,36 @@ std::vector<TControl*> ShownForms() {
     return shown;
 }
 
-std::vector<TControl*> ChildrenOf(AtkObject* object) {
-    if (object == root) {
-        return ShownForms();
-    }
-    TControl* control = ControlOf(object);
-    return control ? control->AccessibleChildren() : std::vector<TControl*>{};
+const TAccessibleTable* TableOf(const TNode& node) {
+    return node.Control ? node.Control->AccessibleTable() : nullptr;
+}
+
+const TAccessibleCell* CellOf(const TNode& node) {
+    const TAccessibleTable* table = TableOf(node);
+    return table ? table->Cell(node.Row, node.Column) : nullptr;
 }
 
 const gchar* Name(AtkObject* object) {
     TNode* node = NodeOf(object);
     if (object == root) {
         node->Name = Application ? Application->Title : std::string();
-    } else if (node && node->Control) {
-        node->Name = node->Control->AccessibleName();
-    } else {
+    } else if (!node || !node->Control) {
         return "";
+    } else if (node->Kind == TNodeKind::Control) {
+        node->Name = node->Control->AccessibleName();
+    } else if (node->Kind == TNodeKind::Table) {
+        const TAccessibleTable* table = TableOf(*node);
+        node->Name = table && table->Caption ? table->Caption->AccessibleName() : std::string();
+    } else {
+        const TAccessibleCell* cell = CellOf(*node);
+        node->Name = cell ? cell->Text() : std::string();
     }
     return node->Name.c_str();
 }
 
 const gchar* Description(AtkObject* object) {
     TNode* node = NodeOf(object);
-    if (!node || !node->Control) {
+    if (!node || !node->Control || node->Kind != TNodeKind::Control) {
         return nullptr;
     }
     node->Description = node->Control->AccessibleDescription();
@@ -110,11 +101,7 @@ const gchar* Description(AtkObject* object) {
 }
 
 AtkObject* Parent(AtkObject* object) {
-    TControl* control = ControlOf(object);
-    if (!control) {
-        return nullptr;
-    }
-    return control->Parent() ? ObjectOf(control->Parent()) : root;
+    return ParentOf(object);
 }
 
 gint ChildCount(AtkObject* object) {
@@ -122,23 +109,24 @@ gint ChildCount(AtkObject* object) {
 }
 
 AtkObject* RefChild(AtkObject* object, gint index) {
-    std::vector<TControl*> children = ChildrenOf(object);
+    std::vector<TChild> children = ChildrenOf(object);
     if (index < 0 || index >= static_cast<gint>(children.size())) {
         return nullptr;
     }
-    return static_cast<AtkObject*>(
-        (library->g_object_ref)(ObjectOf(children[static_cast<std::size_t>(index)])));
+    AtkObject* child = ObjectOf(children[static_cast<std::size_t>(index)]);
+    return child ? static_cast<AtkObject*>((library->g_object_ref)(child)) : nullptr;
 }
 
 gint IndexInParent(AtkObject* object) {
-    TControl* control = ControlOf(object);
-    if (!control) {
+    TNode* node = NodeOf(object);
+    AtkObject* parent = node && node->Control ? Parent(object) : nullptr;
+    if (!parent) {
         return -1;
     }
-    std::vector<TControl*> siblings =
-        control->Parent() ? control->Parent()->AccessibleChildren() : ShownForms();
+    TChild self{node->Kind, node->Control, node->Row, node->Column};
+    std::vector<TChild> siblings = ChildrenOf(parent);
     for (std::size_t i = 0; i < siblings.size(); ++i) {
-        if (siblings[i] == control) {
+        if (siblings[i] == self) {
             return static_cast<gint>(i);
         }
     }
@@ -149,17 +137,27 @@ AtkRole Role(AtkObject* object) {
     if (object == root) {
         return ATK_ROLE_APPLICATION;
     }
-    TControl* control = ControlOf(object);
-    return control ? RoleOf(control->AccessibleRole()) : ATK_ROLE_UNKNOWN;
+    TNode* node = NodeOf(object);
+    if (!node || !node->Control) {
+        return ATK_ROLE_UNKNOWN;
+    }
+    switch (node->Kind) {
+    case TNodeKind::Table:
+        return ATK_ROLE_TABLE;
+    case TNodeKind::Cell:
+        return ATK_ROLE_TABLE_CELL;
+    case TNodeKind::Control:
+        break;
+    }
+    return RoleOf(node->Control->AccessibleRole());
 }
 
 AtkStateSet* RefStateSet(AtkObject* object) {
     AtkStateSet* set = library->atk_state_set_new();
-    TControl* control = ControlOf(object);
     if (object == root) {
         return set;
     }
-    if (!control) {
+    if (!ControlOf(object)) {
         library->atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
         return set;
     }
@@ -182,7 +180,7 @@ AtkStateSet* RefStateSet(AtkObject* object) {
         {AccessibleState::Selectable, ATK_STATE_SELECTABLE},
         {AccessibleState::Selected, ATK_STATE_SELECTED},
     };
-    unsigned states = Accessibility::States(*control);
+    unsigned states = StatesOf(object);
     for (const auto& entry : kStates) {
         if (states & entry.State) {
             library->atk_state_set_add_state(set, entry.Atk);
@@ -220,15 +218,42 @@ void RegisterTypes() {
     const TAtkLibrary& atk = *library;
     baseType = Register(atk.atk_object_get_type(), "NumoraAccessible", InitClass);
     AddInterface(baseType, atk.atk_component_get_type(), InitComponent);
-    textType = Register(baseType, "NumoraText", nullptr);
-    AddInterface(textType, atk.atk_text_get_type(), InitText);
-    AddInterface(textType, atk.atk_editable_text_get_type(), InitEditableText);
-    actionType = Register(baseType, "NumoraActionable", nullptr);
-    AddInterface(actionType, atk.atk_action_get_type(), InitAction);
-    windowType = Register(baseType, "NumoraWindow", nullptr);
-    AddInterface(windowType, atk.atk_window_get_type(), nullptr);
-    tabListType = Register(baseType, "NumoraPageTabList", nullptr);
-    AddInterface(tabListType, atk.atk_selection_get_type(), InitSelection);
+    tableType = Register(baseType, "NumoraTable", nullptr);
+    AddInterface(tableType, atk.atk_table_get_type(), InitTable);
+    cellType = Register(baseType, "NumoraTableCell", nullptr);
+    AddInterface(cellType, atk.atk_table_cell_get_type(), InitTableCell);
+}
+
+// The type of a control's object: the base and the interfaces it offers.
+// A table is an object of its own, the control's child.
+GType ControlType(unsigned interfaces) {
+    interfaces &= ~unsigned(AccessibleInterface::Table);
+    if (interfaces == 0) {
+        return baseType;
+    }
+    if (controlTypes[interfaces % 64]) {
+        return controlTypes[interfaces % 64];
+    }
+    const TAtkLibrary& atk = *library;
+    std::string name = "NumoraAccessible" + std::to_string(interfaces);
+    GType type = Register(baseType, name.c_str(), nullptr);
+    if (interfaces & AccessibleInterface::Text) {
+        AddInterface(type, atk.atk_text_get_type(), InitText);
+    }
+    if (interfaces & AccessibleInterface::EditableText) {
+        AddInterface(type, atk.atk_editable_text_get_type(), InitEditableText);
+    }
+    if (interfaces & AccessibleInterface::Action) {
+        AddInterface(type, atk.atk_action_get_type(), InitAction);
+    }
+    if (interfaces & AccessibleInterface::Selection) {
+        AddInterface(type, atk.atk_selection_get_type(), InitSelection);
+    }
+    if (interfaces & AccessibleInterface::Window) {
+        AddInterface(type, atk.atk_window_get_type(), nullptr);
+    }
+    controlTypes[interfaces % 64] = type;
+    return type;
 }
 
 TNode* MakeNode(GType type, TControl* control) {
@@ -280,15 +305,130 @@ AtkObject* ObjectOf(TControl* control) {
     if (AtkObject* object = ExistingObjectOf(control)) {
         return object;
     }
-    TNode* node = MakeNode(TypeOf(control->AccessibleRole()), control);
+    TNode* node = MakeNode(ControlType(control->AccessibleInterfaces()), control);
     nodes[control] = node;
     // Changes are told from what the tree was first shown to hold.
-    if (control->AccessibleRole() == TAccessibleRole::Text) {
-        node->Text = static_cast<TEdit*>(control)->Text();
-    } else if (control->AccessibleRole() == TAccessibleRole::PageTabList) {
-        node->Shown = static_cast<TPageControl*>(control)->ActivePage();
+    if (TEdit* edit = control->AccessibleEdit()) {
+        node->Text = edit->Text();
+    }
+    if (const TAccessibleSelection* selection = control->AccessibleSelection()) {
+        node->Shown = selection->SelectedChild();
     }
     return node->Object;
+}
+
+namespace {
+
+// A table's or cell's node, kept in its control's node, made on first use.
+TNode* PartNode(TNode*& part, TControl* control, TNodeKind kind, int row, int column) {
+    if (!part) {
+        part = MakeNode(kind == TNodeKind::Table ? tableType : cellType, control);
+        part->Kind = kind;
+        part->Row = row;
+        part->Column = column;
+    }
+    return part;
+}
+
+void Drop(TNode* node) {
+    AtkObject* object = node->Object;
+    reinterpret_cast<TAccessible*>(object)->Node = nullptr;
+    delete node;
+    library->atk_object_notify_state_change(object, ATK_STATE_DEFUNCT, TRUE);
+    // The bridge may hold references still: the object stays, defunct.
+    library->g_object_unref(object);
+}
+
+} // namespace
+
+AtkObject* TableObjectOf(TControl* control) {
+    if (!control || !control->AccessibleTable()) {
+        return nullptr;
+    }
+    TNode* owner = NodeOf(ObjectOf(control));
+    return PartNode(owner->Table, control, TNodeKind::Table, -1, -1)->Object;
+}
+
+AtkObject* CellObjectOf(TControl* control, int row, int column) {
+    const TAccessibleTable* table = control ? control->AccessibleTable() : nullptr;
+    int index = table ? table->CellIndex(row, column) : -1;
+    if (index < 0) {
+        return nullptr;
+    }
+    TNode* owner = NodeOf(ObjectOf(control));
+    owner->Cells.resize(static_cast<std::size_t>(table->CellCount()));
+    TNode*& cell = owner->Cells[static_cast<std::size_t>(index)];
+    return PartNode(cell, control, TNodeKind::Cell, row, table->Cell(row, column)->Column)->Object;
+}
+
+AtkObject* ObjectOf(const TChild& child) {
+    switch (child.Kind) {
+    case TNodeKind::Table:
+        return TableObjectOf(child.Control);
+    case TNodeKind::Cell:
+        return CellObjectOf(child.Control, child.Row, child.Column);
+    case TNodeKind::Control:
+        break;
+    }
+    return ObjectOf(child.Control);
+}
+
+std::vector<TChild> ChildrenOf(AtkObject* object) {
+    std::vector<TChild> children;
+    if (object == root) {
+        for (TControl* form : ShownForms()) {
+            children.push_back({TNodeKind::Control, form});
+        }
+        return children;
+    }
+    TNode* node = NodeOf(object);
+    if (!node || !node->Control || node->Kind == TNodeKind::Cell) {
+        return children;
+    }
+    const TAccessibleTable* table = node->Control->AccessibleTable();
+    if (node->Kind == TNodeKind::Table) {
+        for (std::size_t i = 0; table && i < table->Cells.size(); ++i) {
+            const TAccessibleCell& cell = table->Cells[i];
+            children.push_back({TNodeKind::Cell, node->Control, cell.Row, cell.Column});
+        }
+        return children;
+    }
+    // A table stands where its first row was: its rows' labels are its cells.
+    bool tableAdded = false;
+    for (TControl* child : node->Control->AccessibleChildren()) {
+        if (table && table->ShowsRow(*child)) {
+            if (!tableAdded) {
+                children.push_back({TNodeKind::Table, node->Control});
+                tableAdded = true;
+            }
+            continue;
+        }
+        children.push_back({TNodeKind::Control, child});
+    }
+    if (table && !tableAdded) {
+        children.push_back({TNodeKind::Table, node->Control});
+    }
+    return children;
+}
+
+unsigned StatesOf(AtkObject* object) {
+    TNode* node = NodeOf(object);
+    if (!node || !node->Control) {
+        return 0;
+    }
+    if (node->Kind == TNodeKind::Control) {
+        return Accessibility::States(*node->Control);
+    }
+    // A table and its cells show as their rows' labels do.
+    const TAccessibleTable* table = node->Control->AccessibleTable();
+    const TAccessibleCell* cell =
+        node->Kind == TNodeKind::Cell ? CellOf(*node) : table ? table->Cell(0, 0) : nullptr;
+    if (!cell || !cell->Label) {
+        return 0;
+    }
+    constexpr unsigned kShown =
+        AccessibleState::Enabled | AccessibleState::Visible | AccessibleState::Showing;
+    return Accessibility::States(*cell->Label) & kShown;
 }
 
 void DropObject(const TControl* control) {
@@ -298,12 +438,54 @@ void DropObject(const TControl* control) {
     }
     TNode* node = found->second;
     nodes.erase(found);
-    AtkObject* object = node->Object;
-    reinterpret_cast<TAccessible*>(object)->Node = nullptr;
-    delete node;
-    library->atk_object_notify_state_change(object, ATK_STATE_DEFUNCT, TRUE);
-    // The bridge may hold references still: the object stays, defunct.
-    library->g_object_unref(object);
+    for (TNode* cell : node->Cells) {
+        if (cell) {
+            Drop(cell);
+        }
+    }
+    if (node->Table) {
+        Drop(node->Table);
+    }
+    Drop(node);
+}
+
+AtkObject* ParentOf(AtkObject* object) {
+    TNode* node = NodeOf(object);
+    if (!node || !node->Control) {
+        return nullptr;
+    }
+    switch (node->Kind) {
+    case TNodeKind::Table:
+        return ObjectOf(node->Control);
+    case TNodeKind::Cell:
+        return TableObjectOf(node->Control);
+    case TNodeKind::Control:
+        break;
+    }
+    return node->Control->Parent() ? ObjectOf(node->Control->Parent()) : root;
+}
+
+
+TRect ScreenExtents(AtkObject* object) {
+    TNode* node = NodeOf(object);
+    TControl* control = node ? node->Control : nullptr;
+    if (!control) {
+        return {};
+    }
+    switch (node->Kind) {
+    case TNodeKind::Table: {
+        // The area the rows are on: the control's own.
+        TPoint origin = control->ClientOrigin();
+        return {origin.X, origin.Y, origin.X + control->Width(), origin.Y + control->Height()};
+    }
+    case TNodeKind::Cell: {
+        const TAccessibleCell* cell = CellOf(*node);
+        return cell ? Accessibility::CellRect(*cell) : TRect{};
+    }
+    case TNodeKind::Control:
+        break;
+    }
+    return control->AccessibleBounds();
 }
 
 void DropAllObjects() {

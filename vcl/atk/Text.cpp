@@ -14,7 +14,8 @@
 namespace {
 
 TEdit* EditOf(const void* object) {
-    return static_cast<TEdit*>(ControlOf(object));
+    TControl* control = ControlOf(object);
+    return control ? control->AccessibleEdit() : nullptr;
 }
 
 std::string TextOf(const void* object) {
