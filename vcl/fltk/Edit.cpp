@@ -231,7 +231,7 @@ class TEditWidget : public Fl_Input {
         return 1;
     }
 
-    // Text FLTK delivers itself (a drop, or its own copy): the same
+    // Text FLTK delivers itself (its own copy): the same
     // insertion as the backend's own pastes.
     int PasteText() {
         if (Fl::event_text() && Fl::event_length() > 0) {
