@@ -93,7 +93,7 @@ std::string AsciiKeyText(int code) {
 }
 
 TReferencePage AsciiPage() {
-    TReferencePage page{"Ascii Key Codes", {}, {}, kFourEntryColumns};
+    TReferencePage page{"Ascii Key Codes", {}, {}, kFourEntryColumns, {}, -1};
     for (int r = 0; r < 32; ++r) {
         std::array<KeyEntry, 4> entries;
         for (int column = 0; column < 4; ++column) {
@@ -183,7 +183,7 @@ constexpr std::array<ExtendedEntry, 31> kExtendedKeys = {{
 }};
 
 TReferencePage ExtendedPage() {
-    TReferencePage page{"Extended Codes", {}, {}, {"Code", "Key", "Ctrl combination"}};
+    TReferencePage page{"Extended Codes", {}, {}, {"Code", "Key", "Ctrl combination"}, {}, -1};
     for (const ExtendedEntry& entry : kExtendedKeys) {
         const int row = static_cast<int>(page.Rows.size());
         std::string text = PadRight(entry.Code, kExtendedCodeWidth);
@@ -291,7 +291,7 @@ void AddWinRow(TReferencePage& page, const WinKey& key, int top) {
 }
 
 TReferencePage Win1Page() {
-    TReferencePage page{"Win 1", {}, {}, kWinColumns};
+    TReferencePage page{"Win 1", {}, {}, kWinColumns, {}, -1};
     int top = 5;
     for (const WinKey& key : kWin1Keys) {
         AddWinRow(page, key, top);
@@ -301,7 +301,7 @@ TReferencePage Win1Page() {
 }
 
 TReferencePage Win2Page() {
-    TReferencePage page{"Win 2", {}, {}, kWinColumns};
+    TReferencePage page{"Win 2", {}, {}, kWinColumns, {}, -1};
     int top = 5;
     for (const WinKey& key : kWin2Keys) {
         AddWinRow(page, key, top);
