@@ -64,8 +64,15 @@ struct THostileCase {
     // Owners taking the clipboard from each other a thousand times a
     // second while the program pastes.
     bool Churn = false;
-    // Peak memory allowed above what the program had before.
+    // Peak memory allowed above what the program had before. The address
+    // sanitizer keeps freed memory aside for a while (its quarantine is
+    // 256 MiB), so it gets room for that; the old per-request copies still
+    // took gigabytes.
+#if defined(__SANITIZE_ADDRESS__)
+    std::size_t Allowance = 256 * kMiB;
+#else
     std::size_t Allowance = 48 * kMiB;
+#endif
 };
 
 std::ostream& operator<<(std::ostream& out, const THostileCase& c) {
