@@ -9,10 +9,12 @@
 
 #include <dbus/dbus.h>
 #include <dlfcn.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -212,7 +214,13 @@ void Watch(int wanted) {
                 break;
             }
         }
-        std::this_thread::sleep_for(retry);
+        // The wait is on the program's end of the pair: a program that has
+        // closed it (it ends) ends the watch at once, not after the wait.
+        pollfd programEnd{wanted, POLLIN, 0};
+        const int ready = poll(&programEnd, 1, static_cast<int>(retry.count()));
+        if (ready > 0 || (ready < 0 && errno != EINTR)) {
+            break;
+        }
         retry = std::min(retry * 2, kLastRetry);
     }
     close(wanted);
