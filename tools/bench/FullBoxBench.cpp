@@ -4,24 +4,24 @@
 //   bench_full_box [--wine] NUMORA_EXE [RUNS] [PASTED_CHARACTERS...]
 //
 // Each run starts the program, moves the focus to the Binary box by Tab
-// (which selects its text), pastes PASTED_CHARACTERS ones through a
-// clipboard this program owns, and types zeros at the box's end. A key is
+// (which selects its text), pastes PASTED_CHARACTERS ones from a clipboard
+// owner of its own, and types zeros at the box's end. A key is
 // timed from its press until the window's repaint has settled: the last
 // damage (XDamage) before kSettleMs without any. A picture of the window
 // taken before and after the key must differ, so a key that went nowhere
 // is caught. Without sizes the paste is larger than any box takes, so the
 // box holds what the program lets a paste put in: kUnlimitedBoxRoom.
 //
-// NUMORA_BENCH_TRACE=1 prints the clipboard requests and the damage, and
+// NUMORA_BENCH_TRACE=1 prints the damage, and
 // keeps a picture of the window after each timed key in
 // /tmp/full-box-N.ppm.
+#include "tests/support/ClipboardOwner.h"
 #include "tools/bench/PrivateScreen.h"
 #include "tools/bench/Repaint.h"
 #include "tools/bench/Summary.h"
 #include "tools/bench/WinePrefix.h"
 #include "vcl/OutsideText.h"
 
-#include <X11/Xatom.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -59,25 +59,7 @@ bool Tracing() {
 class TBench {
   public:
     TBench(TPrivateScreen& screen, bool wine)
-        : screen_(screen), display_(screen.XDisplay()), wine_(wine) {
-        owner_ = XCreateSimpleWindow(display_, screen_.Root(), 0, 0, 1, 1, 0, 0, 0);
-        clipboard_ = XInternAtom(display_, "CLIPBOARD", False);
-        targets_ = XInternAtom(display_, "TARGETS", False);
-        utf8_ = XInternAtom(display_, "UTF8_STRING", False);
-        // Clipboard requests are answered on the way, whatever is awaited.
-        screen_.TakeOnTheWay = [this](const XEvent& event) {
-            if (event.type != SelectionRequest) {
-                return false;
-            }
-            if (Tracing()) {
-                std::fprintf(stderr, "selection request %s\n",
-                             XGetAtomName(display_, event.xselectionrequest.target));
-            }
-            Answer(event.xselectionrequest);
-            return true;
-        };
-        XSync(display_, False);
-    }
+        : screen_(screen), display_(screen.XDisplay()), wine_(wine) {}
 
     TRun RunOnce(const std::string& program, std::size_t pasted) {
         TRun run;
@@ -100,7 +82,13 @@ class TBench {
             PressKey(display_, XK_Tab);
             PressKey(display_, XK_Tab);
             settle(kQuietMs);
-            Own(std::string(pasted, '1'));
+            TOwnerAnswer answer;
+            answer.Bytes = std::string(pasted, '1');
+            const TClipboardOwner owner(answer);
+            if (wine_) {
+                // Wine takes note of a new owner on its own time.
+                usleep(300000);
+            }
             const double start = NowMs();
             PressKey(display_, XK_v, XK_Control_L);
             const double settled = settle(kPasteTimeoutMs);
@@ -125,44 +113,6 @@ class TBench {
     }
 
   private:
-    void Own(std::string text) {
-        text_ = std::move(text);
-        XSetSelectionOwner(display_, clipboard_, owner_, CurrentTime);
-        XSync(display_, False);
-        // Wine takes note of a new owner on its own time.
-        if (wine_) {
-            XEvent event;
-            screen_.NextEvent(event, NowMs() + 300);
-        }
-    }
-
-    // The whole text in one property: the sizes measured fit one request.
-    void Answer(const XSelectionRequestEvent& request) {
-        XSelectionEvent reply{};
-        reply.type = SelectionNotify;
-        reply.requestor = request.requestor;
-        reply.selection = request.selection;
-        reply.target = request.target;
-        reply.time = request.time;
-        reply.property = request.property == None ? request.target : request.property;
-        if (request.selection != clipboard_) {
-            reply.property = None;
-        } else if (request.target == targets_) {
-            const Atom offered[] = {targets_, utf8_, XA_STRING};
-            XChangeProperty(display_, request.requestor, reply.property, XA_ATOM, 32,
-                            PropModeReplace, reinterpret_cast<const unsigned char*>(offered), 3);
-        } else if (request.target == utf8_ || request.target == XA_STRING) {
-            XChangeProperty(display_, request.requestor, reply.property, request.target, 8,
-                            PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(text_.data()),
-                            static_cast<int>(text_.size()));
-        } else {
-            reply.property = None;
-        }
-        XSendEvent(display_, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
-        XFlush(display_);
-    }
-
     void SavePicture(Window window, const std::string& path) {
         const TImage image = screen_.Grab(window, screen_.Extent(window));
         FILE* file = image ? std::fopen(path.c_str(), "wb") : nullptr;
@@ -184,9 +134,6 @@ class TBench {
     TPrivateScreen& screen_;
     Display* display_;
     bool wine_;
-    Window owner_;
-    Atom clipboard_, targets_, utf8_;
-    std::string text_;
 };
 
 } // namespace

@@ -86,26 +86,23 @@ bool TPrivateScreen::Open() {
 }
 
 bool TPrivateScreen::NextEvent(XEvent& event, double deadline) {
-    for (;;) {
-        while (XPending(display_) == 0) {
-            const double left = deadline - NowMs();
-            if (left <= 0) {
-                return false;
-            }
-            pollfd watched{ConnectionNumber(display_), POLLIN, 0};
-            poll(&watched, 1, static_cast<int>(std::ceil(left)));
+    while (XPending(display_) == 0) {
+        const double left = deadline - NowMs();
+        if (left <= 0) {
+            return false;
         }
-        XNextEvent(display_, &event);
-        if (!TakeOnTheWay || !TakeOnTheWay(event)) {
-            return true;
-        }
+        pollfd watched{ConnectionNumber(display_), POLLIN, 0};
+        poll(&watched, 1, static_cast<int>(std::ceil(left)));
     }
+    XNextEvent(display_, &event);
+    return true;
 }
 
 void TPrivateScreen::Drain() {
     XSync(display_, False);
     XEvent event;
-    while (XPending(display_) > 0 && NextEvent(event, NowMs())) {
+    while (XPending(display_) > 0) {
+        XNextEvent(display_, &event);
     }
 }
 

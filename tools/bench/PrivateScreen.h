@@ -10,7 +10,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,10 +42,6 @@ class TPrivateScreen {
 
     Display* XDisplay() const { return display_; }
     Window Root() const { return root_; }
-
-    // Events the bench deals with on the way (a clipboard request it
-    // answers, say): those it takes are not handed on.
-    std::function<bool(const XEvent&)> TakeOnTheWay;
 
     // The next event, or false once the deadline (NowMs) has passed.
     bool NextEvent(XEvent& event, double deadline);
