@@ -64,8 +64,11 @@ if(TARGET Numora.exe)
   target_compile_definitions(numora_msaa_tests PRIVATE
                              NUMORA_EXE_PATH="$<TARGET_FILE:Numora.exe>")
   numora_windows_test(numora_msaa_tests TIMEOUT 240 LABEL msaa)
-  add_executable(numora_outside_write_tests ${CMAKE_SOURCE_DIR}/tests/msaa/OutsideWriteTest.cpp)
-  target_link_libraries(numora_outside_write_tests PRIVATE GTest::gtest GTest::gtest_main user32)
+  add_executable(numora_outside_write_tests ${CMAKE_SOURCE_DIR}/tests/msaa/OutsideWriteTest.cpp
+                 ${CMAKE_SOURCE_DIR}/tests/msaa/Reader.cpp)
+  target_include_directories(numora_outside_write_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(numora_outside_write_tests PRIVATE GTest::gtest GTest::gtest_main oleacc
+                        ole32 oleaut32 uuid user32 psapi)
   add_dependencies(numora_outside_write_tests Numora.exe)
   target_compile_definitions(numora_outside_write_tests PRIVATE
                              NUMORA_EXE_PATH="$<TARGET_FILE:Numora.exe>")

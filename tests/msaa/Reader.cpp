@@ -163,13 +163,14 @@ void Pump(std::chrono::milliseconds time) {
     }
 }
 
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
+               std::chrono::milliseconds step) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() >= end) {
             return false;
         }
-        Pump(20ms);
+        Pump(step);
     }
     return true;
 }
@@ -329,6 +330,32 @@ HWND MsaaReader::FocusedWindow() const {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     return GetGUIThreadInfo(process_.dwThreadId, &info) ? info.hwndFocus : nullptr;
+}
+
+void MainWindowReader::SetUp() {
+    MsaaReader::SetUp();
+    if (HasFatalFailure()) {
+        return;
+    }
+    for (const TMainBox& box : kMainBoxes) {
+        boxes_.push_back(BoxAt(box.TopLeft));
+        ASSERT_TRUE(boxes_.back()) << "no box at the place of " << Narrow(box.Name);
+    }
+    // The first activation puts the focus into the Decimal box.
+    ASSERT_TRUE(PumpUntil([this] { return FocusedWindow() == boxes_[0]; }));
+}
+
+HWND MainWindowReader::BoxAt(POINT topLeft) const {
+    for (HWND child = GetWindow(main_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT frame{};
+        GetWindowRect(child, &frame);
+        MapWindowPoints(nullptr, main_, reinterpret_cast<POINT*>(&frame), 2);
+        if (_wcsicmp(ClassOf(child).c_str(), L"Edit") == 0 && frame.left == topLeft.x &&
+            frame.top == topLeft.y) {
+            return child;
+        }
+    }
+    return nullptr;
 }
 
 HWND MsaaReader::ProgramWindow(const wchar_t* title) const {

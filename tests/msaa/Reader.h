@@ -28,7 +28,9 @@ std::vector<TWinEvent>& Heard();
 
 // Hands the hooks' queued callbacks over, for about that long.
 void Pump(std::chrono::milliseconds time);
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s);
+// Looks again every step until done or the limit.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s,
+               std::chrono::milliseconds step = 20ms);
 
 // A window's text in another process: only WM_GETTEXT gives it.
 std::wstring WindowText(HWND window);
@@ -91,6 +93,29 @@ class MsaaReader : public testing::Test {
   private:
     std::vector<HWINEVENTHOOK> hooks_;
     std::wstring folder_;
+};
+
+// The main window's three boxes in tab order: each one's name and place.
+struct TMainBox {
+    const wchar_t* Name;
+    POINT TopLeft;
+};
+inline constexpr TMainBox kMainBoxes[] = {
+    {L"Decimal", {5, 5}},
+    {L"Hex", {135, 5}},
+    {L"Binary", {5, 30}},
+};
+
+// The same with the main window's boxes found, the focus in the first.
+class MainWindowReader : public MsaaReader {
+  protected:
+    void SetUp() override;
+
+    // In the order of kMainBoxes.
+    std::vector<HWND> boxes_;
+
+  private:
+    HWND BoxAt(POINT topLeft) const;
 };
 
 // The windows' titles.
