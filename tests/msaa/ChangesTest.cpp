@@ -64,11 +64,7 @@ TEST_F(Changes, TheHelpButtonsDescriptionReachesTheReaderAndNothingElseOfItChang
 TEST_F(Changes, ACheckBoxToggledAndACaptionChangedAreEachToldOnce) {
     Hook(EVENT_OBJECT_STATECHANGE);
     Hook(EVENT_OBJECT_NAMECHANGE);
-    Click(Control(main_, L"?"));
-    const HWND about = AwaitWindow(kAboutTitle);
-    ASSERT_TRUE(about);
-    Click(Control(about, L"Options"));
-    const HWND options = AwaitWindow(kOptionsTitle);
+    const HWND options = OpenFromAbout(L"Options", kOptionsTitle);
     ASSERT_TRUE(options);
     // Windows' own check box and push button tell of a new state or caption
     // themselves; Wine's tell nothing, and the program adds nothing there

@@ -381,6 +381,20 @@ HWND MsaaReader::AwaitWindow(const wchar_t* title) {
     return window;
 }
 
+HWND MsaaReader::OpenAbout() {
+    Click(Control(main_, L"?"));
+    return AwaitWindow(kAboutTitle);
+}
+
+HWND MsaaReader::OpenFromAbout(const wchar_t* button, const wchar_t* title) {
+    const HWND about = OpenAbout();
+    if (!about) {
+        return nullptr;
+    }
+    Click(Control(about, button));
+    return AwaitWindow(title);
+}
+
 HWND MsaaReader::Control(HWND window, const wchar_t* name) {
     for (const TWalked& walked : Walk(window)) {
         if (walked.Object.Name == name) {

@@ -82,6 +82,10 @@ class MsaaReader : public testing::Test {
     HWND ProgramWindow(const wchar_t* title) const;
     // Waits for it to show and take the focus.
     HWND AwaitWindow(const wchar_t* title);
+    // About opened from the main window, and a dialog opened from About by
+    // its button; null when it did not show.
+    HWND OpenAbout();
+    HWND OpenFromAbout(const wchar_t* button, const wchar_t* title);
     // The control of that name in window's walk.
     HWND Control(HWND window, const wchar_t* name);
     // Clicks a button as a reader's default action does.
