@@ -134,10 +134,10 @@ void WalkInto(HWND window, IAccessible* object, int depth, std::vector<TWalked>&
     }
 }
 
-std::string ProgramPath() {
+std::filesystem::path ProgramPath() {
     // Wine's Z: is the Unix root, from which the build gives the path.
-    std::string path = NUMORA_EXE_PATH;
-    return path[0] == '/' ? "Z:" + path : path;
+    const std::string path = NUMORA_EXE_PATH;
+    return std::filesystem::u8path(path[0] == '/' ? "Z:" + path : path);
 }
 
 } // namespace
@@ -262,15 +262,9 @@ void MsaaReader::SetUp() {
     GetTempPathW(MAX_PATH, temp);
     folder_ = std::wstring(temp) + L"numora-msaa-" + std::to_wstring(GetCurrentProcessId());
     std::filesystem::create_directories(folder_);
-    std::string command = "\"" + ProgramPath() + "\"";
-    const std::string folder(folder_.begin(), folder_.end());
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               folder.c_str(), &startup, &process_))
-        << command;
-    watchedProcess = process_.dwProcessId;
-    ASSERT_EQ(WaitForInputIdle(process_.hProcess, 20000), 0u);
+    program_ = std::make_unique<TRunningProgram>(ProgramPath(), folder_);
+    watchedProcess = program_->ProcessId();
+    ASSERT_TRUE(program_->Running()) << ProgramPath();
     // The main window is the visible one with a client area; the
     // application window that carries the taskbar's title has none.
     ASSERT_TRUE(PumpUntil(
@@ -278,7 +272,7 @@ void MsaaReader::SetUp() {
             struct TSearch {
                 DWORD Process;
                 HWND Found;
-            } search{process_.dwProcessId, nullptr};
+            } search{program_->ProcessId(), nullptr};
             EnumWindows(
                 [](HWND window, LPARAM data) -> BOOL {
                     auto* s = reinterpret_cast<TSearch*>(data);
@@ -309,12 +303,7 @@ void MsaaReader::TearDown() {
     for (HWINEVENTHOOK hook : hooks_) {
         UnhookWinEvent(hook);
     }
-    if (process_.hProcess) {
-        TerminateProcess(process_.hProcess, 0);
-        WaitForSingleObject(process_.hProcess, 10000);
-        CloseHandle(process_.hThread);
-        CloseHandle(process_.hProcess);
-    }
+    program_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
     CoUninitialize();
@@ -329,7 +318,7 @@ void MsaaReader::Hook(DWORD event) {
 HWND MsaaReader::FocusedWindow() const {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
-    return GetGUIThreadInfo(process_.dwThreadId, &info) ? info.hwndFocus : nullptr;
+    return GetGUIThreadInfo(program_->ThreadId(), &info) ? info.hwndFocus : nullptr;
 }
 
 void MainWindowReader::SetUp() {
@@ -363,7 +352,7 @@ HWND MsaaReader::ProgramWindow(const wchar_t* title) const {
     while ((found = FindWindowExW(nullptr, found, nullptr, title)) != nullptr) {
         DWORD process = 0;
         GetWindowThreadProcessId(found, &process);
-        if (process == process_.dwProcessId && IsWindowVisible(found)) {
+        if (process == program_->ProcessId() && IsWindowVisible(found)) {
             return found;
         }
     }

@@ -3,6 +3,8 @@
 // and driven by input and by the messages a reader sends.
 #pragma once
 
+#include "tests/driver/RunningProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,7 +94,8 @@ class MsaaReader : public testing::Test {
     // Clicks a button as a reader's default action does.
     void Click(HWND button);
 
-    PROCESS_INFORMATION process_{};
+    // The program, in the folder of its own.
+    std::unique_ptr<TRunningProgram> program_;
     HWND main_ = nullptr;
 
   private:
