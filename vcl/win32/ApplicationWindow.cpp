@@ -68,6 +68,7 @@ void RegisterClasses() {
     windowClass.cbSize = sizeof windowClass;
     windowClass.hInstance = Instance();
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+    SetClassIcons(windowClass);
 
     windowClass.lpfnWndProc = ApplicationProc;
     windowClass.lpszClassName = kApplicationClass;

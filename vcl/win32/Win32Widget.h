@@ -236,7 +236,10 @@ void ShowApplicationWindow();
 HWND MakeWindow(DWORD exStyle, const wchar_t* className, const wchar_t* text, DWORD style, int left,
                 int top, int width, int height, HWND parent);
 
-// Form windows take the program icon, now and whenever it changes.
+// The program's icons, from its resource, on a class to be registered.
+void SetClassIcons(WNDCLASSEXW& windowClass);
+// Form windows take the program icon, now and whenever it changes, when it
+// is not their class's.
 void AddIconWindow(HWND window);
 void RemoveIconWindow(HWND window);
 
