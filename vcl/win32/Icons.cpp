@@ -5,8 +5,11 @@
 // WM_SETICON, which under Wine converts the icon for X again each time
 // (some 2 ms a window). A program without the resource (a test) gets icons
 // made from the picture, sent to each window.
+#include "vcl/win32/Icons.h"
+
 #include "vcl/ExtCtrls.h"
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/Native.h"
+#include "vcl/win32/ApplicationWindow.h"
 
 #include <algorithm>
 #include <cstring>
