@@ -2,6 +2,7 @@
 add_library(numora_program STATIC
   app/BoxSteps.cpp
   app/ConverterState.cpp
+  app/DialogFrame.cpp
   app/EntryPoint.cpp
   app/ProgramIcon.cpp
   app/Unit1.cpp

@@ -24,8 +24,8 @@ add_library(numora_test_driver STATIC
   tests/support/PngWriter.cpp)
 target_include_directories(numora_test_driver PRIVATE ${CMAKE_SOURCE_DIR})
 target_include_directories(numora_test_driver SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
-target_link_libraries(numora_test_driver PUBLIC vcl PRIVATE ${FLTK_BASE_LIBRARY} ${XTST_LIBRARY}
-                      ${X11_LIBRARIES})
+target_link_libraries(numora_test_driver PUBLIC vcl PRIVATE numora_test_display ${FLTK_BASE_LIBRARY}
+                      ${XTST_LIBRARY} ${X11_LIBRARIES})
 
 numora_test_sources(UI_TEST_SOURCES tests/ui)
 add_executable(numora_ui_tests ${UI_TEST_SOURCES} tests/support/ConversionOracle.cpp)

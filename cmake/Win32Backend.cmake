@@ -7,16 +7,18 @@ add_library(vcl_win32 STATIC
   vcl/win32/Button.cpp
   vcl/win32/Capabilities.cpp
   vcl/win32/CheckBox.cpp
+  vcl/win32/Colors.cpp
   vcl/win32/Edit.cpp
   vcl/win32/ErrorBox.cpp
   vcl/win32/EventLoop.cpp
+  vcl/win32/Fonts.cpp
   vcl/win32/Form.cpp
-  vcl/win32/Gdi.cpp
   vcl/win32/GroupBox.cpp
   vcl/win32/Icons.cpp
   vcl/win32/Image.cpp
   vcl/win32/Keys.cpp
   vcl/win32/Label.cpp
+  vcl/win32/Lines.cpp
   vcl/win32/PageControl.cpp
   vcl/win32/Pane.cpp
   vcl/win32/Panel.cpp

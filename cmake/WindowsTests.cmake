@@ -56,7 +56,8 @@ if(TARGET Numora.exe)
   add_executable(numora_msaa_tests ${CMAKE_SOURCE_DIR}/tests/msaa/MsaaReaderTest.cpp
                  ${CMAKE_SOURCE_DIR}/tests/msaa/ChangesTest.cpp
                  ${CMAKE_SOURCE_DIR}/tests/msaa/ReadingOrderTest.cpp
-                 ${CMAKE_SOURCE_DIR}/tests/msaa/Reader.cpp)
+                 ${CMAKE_SOURCE_DIR}/tests/msaa/Reader.cpp
+                 ${CMAKE_SOURCE_DIR}/tests/driver/win32/RunningProgram.cpp)
   target_include_directories(numora_msaa_tests PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(numora_msaa_tests PRIVATE GTest::gtest GTest::gtest_main oleacc ole32
                         oleaut32 uuid user32 psapi)
@@ -64,8 +65,12 @@ if(TARGET Numora.exe)
   target_compile_definitions(numora_msaa_tests PRIVATE
                              NUMORA_EXE_PATH="$<TARGET_FILE:Numora.exe>")
   numora_windows_test(numora_msaa_tests TIMEOUT 240 LABEL msaa)
-  add_executable(numora_outside_write_tests ${CMAKE_SOURCE_DIR}/tests/msaa/OutsideWriteTest.cpp)
-  target_link_libraries(numora_outside_write_tests PRIVATE GTest::gtest GTest::gtest_main user32)
+  add_executable(numora_outside_write_tests ${CMAKE_SOURCE_DIR}/tests/msaa/OutsideWriteTest.cpp
+                 ${CMAKE_SOURCE_DIR}/tests/msaa/Reader.cpp
+                 ${CMAKE_SOURCE_DIR}/tests/driver/win32/RunningProgram.cpp)
+  target_include_directories(numora_outside_write_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(numora_outside_write_tests PRIVATE GTest::gtest GTest::gtest_main oleacc
+                        ole32 oleaut32 uuid user32 psapi)
   add_dependencies(numora_outside_write_tests Numora.exe)
   target_compile_definitions(numora_outside_write_tests PRIVATE
                              NUMORA_EXE_PATH="$<TARGET_FILE:Numora.exe>")

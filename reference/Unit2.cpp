@@ -1,7 +1,7 @@
 #include "reference/Unit2.h"
 
 #include "app/BoxSteps.h"
-#include "app/Fonts.h"
+#include "app/DialogFrame.h"
 #include "app/MakerAddress.h"
 #include "app/ProgramIcon.h"
 #include "app/Unit1.h"
@@ -51,12 +51,8 @@ const TButtonLayout kButtons[] = {
 TForm2::TForm2(TControl* Owner) : TForm(Owner) {
     SetCaption(" Numora 1.0  -  About");
     SetClientSize(321, 199);
-    SetBorderStyle(bsDialog);
-    SetBorderIcons(biSystemMenu);
+    SetDialogFrame(this);
     SetPosition(poDesktopCenter);
-    SetColor(clBtnFace);
-    Font().SetName(kDialogFontName);
-    Font().SetHeight(11);
 
     for (const TButtonLayout& layout : kButtons) {
         TButton* button = new TButton(this);

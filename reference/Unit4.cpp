@@ -1,5 +1,6 @@
 #include "reference/Unit4.h"
 
+#include "app/DialogFrame.h"
 #include "app/Fonts.h"
 #include "reference/KeyTables.h"
 #include "reference/Unit2.h"
@@ -12,14 +13,10 @@ TForm4::TForm4(TControl* Owner) : TForm(Owner) {
     SetCaption(" Numora 1.0  -  Keys");
     SetBounds(294, 114, 458, 534);
     SetClientSize(458, 534);
-    SetBorderStyle(bsDialog);
-    SetBorderIcons(biSystemMenu);
+    SetDialogFrame(this);
     // Its sizes and font heights are pixels whatever the screen: the tables'
     // columns are counted in character cells.
     SetScaled(false);
-    SetColor(clBtnFace);
-    Font().SetName(kDialogFontName);
-    Font().SetHeight(11);
 
     PageControl1 = new TPageControl(this);
     PageControl1->SetParent(this);

@@ -1,6 +1,7 @@
 #include "settings/Unit3.h"
 
 #include "app/ConverterState.h"
+#include "app/DialogFrame.h"
 #include "app/Fonts.h"
 #include "app/Unit1.h"
 #include "reference/Unit2.h"
@@ -69,12 +70,8 @@ TButton* MakeButton(TForm3* form, TGroupBox* group, int left, int top, int width
 TForm3::TForm3(TControl* Owner) : TForm(Owner) {
     SetCaption(" Numora 1.0  -  Options");
     SetClientSize(326, 319);
-    SetBorderStyle(bsDialog);
-    SetBorderIcons(biSystemMenu);
+    SetDialogFrame(this);
     SetPosition(poDesktopCenter);
-    SetColor(clBtnFace);
-    Font().SetName(kDialogFontName);
-    Font().SetHeight(11);
 
     GroupBox1 = MakeGroupBox(this, 8, 133, 0, " Config Settings ");
     GroupBox2 = MakeGroupBox(this, 155, 156, 1, " Make Settings Permanent ");

@@ -1,5 +1,6 @@
-// A program a test starts and ends again, for the cases that need a program
-// file in use. Windows only: its side is in tests/driver/win32/.
+// A program a test starts and ends again: for the cases that need a program
+// file in use, and for a reader in another process. Windows only: its side
+// is in tests/driver/win32/.
 #pragma once
 
 #include <filesystem>
@@ -16,8 +17,16 @@ class TRunningProgram {
 
     bool Running() const;
 
+    // Its process handle (null when it did not start), process id and the
+    // id of its first thread, the one that runs its windows.
+    void* Handle() const { return process_; }
+    unsigned long ProcessId() const { return processId_; }
+    unsigned long ThreadId() const { return threadId_; }
+
   private:
     void* process_ = nullptr;
     void* thread_ = nullptr;
+    unsigned long processId_ = 0;
+    unsigned long threadId_ = 0;
     bool ready_ = false;
 };

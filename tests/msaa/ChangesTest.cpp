@@ -47,7 +47,7 @@ TEST_F(Changes, TheHelpButtonsDescriptionReachesTheReaderAndNothingElseOfItChang
     // for: the program keeps answering with its one object. (Under Wine an
     // answer takes 7 ms and one not taken keeps about 2 KB of the system's
     // until the program ends: a mapping and an atom of LresultFromObject.)
-    const SIZE_T before = PrivateBytes(process_.hProcess);
+    const SIZE_T before = PrivateBytes(static_cast<HANDLE>(program_->Handle()));
     for (int i = 0; i < 200; ++i) {
         DWORD_PTR result = 0;
         ASSERT_TRUE(SendMessageTimeoutW(help, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT),
@@ -57,18 +57,14 @@ TEST_F(Changes, TheHelpButtonsDescriptionReachesTheReaderAndNothingElseOfItChang
     for (int i = 0; i < 10; ++i) {
         ASSERT_EQ(ReadWindow(help).Description, kHelpDescription) << "read " << i;
     }
-    const SIZE_T after = PrivateBytes(process_.hProcess);
+    const SIZE_T after = PrivateBytes(static_cast<HANDLE>(program_->Handle()));
     EXPECT_LT(after, before + 2 * 1024 * 1024) << before << " bytes before, " << after << " after";
 }
 
 TEST_F(Changes, ACheckBoxToggledAndACaptionChangedAreEachToldOnce) {
     Hook(EVENT_OBJECT_STATECHANGE);
     Hook(EVENT_OBJECT_NAMECHANGE);
-    Click(Control(main_, L"?"));
-    const HWND about = AwaitWindow(kAboutTitle);
-    ASSERT_TRUE(about);
-    Click(Control(about, L"Options"));
-    const HWND options = AwaitWindow(kOptionsTitle);
+    const HWND options = OpenFromAbout(L"Options", kOptionsTitle);
     ASSERT_TRUE(options);
     // Windows' own check box and push button tell of a new state or caption
     // themselves; Wine's tell nothing, and the program adds nothing there

@@ -5,55 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The boxes by where the user sees them, in the main window's client area.
-struct TBox {
-    const wchar_t* Name;
-    POINT TopLeft;
-};
-constexpr TBox kBoxes[] = {
-    {L"Decimal", {5, 5}},
-    {L"Hex", {135, 5}},
-    {L"Binary", {5, 30}},
-};
-
-class MainWindowReader : public MsaaReader {
-  protected:
-    void SetUp() override {
-        MsaaReader::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        for (const TBox& box : kBoxes) {
-            boxes_.push_back(BoxAt(box.TopLeft));
-            ASSERT_TRUE(boxes_.back()) << "no box at the place of " << Narrow(box.Name);
-        }
-        // The first activation puts the focus into the Decimal box.
-        ASSERT_TRUE(PumpUntil([this] { return FocusedWindow() == boxes_[0]; }));
-    }
-
-    // In the order of kBoxes.
-    std::vector<HWND> boxes_;
-
-  private:
-    HWND BoxAt(POINT topLeft) const {
-        for (HWND child = GetWindow(main_, GW_CHILD); child;
-             child = GetWindow(child, GW_HWNDNEXT)) {
-            RECT frame{};
-            GetWindowRect(child, &frame);
-            MapWindowPoints(nullptr, main_, reinterpret_cast<POINT*>(&frame), 2);
-            if (_wcsicmp(ClassOf(child).c_str(), L"Edit") == 0 && frame.left == topLeft.x &&
-                frame.top == topLeft.y) {
-                return child;
-            }
-        }
-        return nullptr;
-    }
-};
-
-} // namespace
-
 TEST_F(MainWindowReader, BoxesAreNamedTextsWhoseValueIsWhatTheyShowBeforeAndAfterAConversion) {
     Hook(EVENT_OBJECT_VALUECHANGE);
     struct TStep {
@@ -77,10 +28,10 @@ TEST_F(MainWindowReader, BoxesAreNamedTextsWhoseValueIsWhatTheyShowBeforeAndAfte
         }
         ASSERT_TRUE(PumpUntil([&] { return WindowText(boxes_[2]) == step.Shown[2]; }))
             << Narrow(WindowText(boxes_[2]));
-        for (std::size_t i = 0; i < std::size(kBoxes); ++i) {
-            SCOPED_TRACE(Narrow(kBoxes[i].Name));
+        for (std::size_t i = 0; i < std::size(kMainBoxes); ++i) {
+            SCOPED_TRACE(Narrow(kMainBoxes[i].Name));
             const TAccessible box = ReadWindow(boxes_[i]);
-            EXPECT_EQ(box.Name, kBoxes[i].Name);
+            EXPECT_EQ(box.Name, kMainBoxes[i].Name);
             EXPECT_EQ(box.Role, ROLE_SYSTEM_TEXT);
             EXPECT_EQ(box.Value, step.Shown[i]);
             EXPECT_EQ(box.Value, WindowText(boxes_[i]));
@@ -97,8 +48,8 @@ TEST_F(MainWindowReader, BoxesAreNamedTextsWhoseValueIsWhatTheyShowBeforeAndAfte
         });
     };
     PumpUntil([&] { return std::all_of(boxes_.begin(), boxes_.end(), told); }, 2s);
-    for (std::size_t i = 0; i < std::size(kBoxes); ++i) {
-        EXPECT_TRUE(told(boxes_[i])) << Narrow(kBoxes[i].Name);
+    for (std::size_t i = 0; i < std::size(kMainBoxes); ++i) {
+        EXPECT_TRUE(told(boxes_[i])) << Narrow(kMainBoxes[i].Name);
     }
 }
 

@@ -3,6 +3,8 @@
 // and driven by input and by the messages a reader sends.
 #pragma once
 
+#include "tests/driver/RunningProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +31,9 @@ std::vector<TWinEvent>& Heard();
 
 // Hands the hooks' queued callbacks over, for about that long.
 void Pump(std::chrono::milliseconds time);
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s);
+// Looks again every step until done or the limit.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s,
+               std::chrono::milliseconds step = 20ms);
 
 // A window's text in another process: only WM_GETTEXT gives it.
 std::wstring WindowText(HWND window);
@@ -80,17 +85,45 @@ class MsaaReader : public testing::Test {
     HWND ProgramWindow(const wchar_t* title) const;
     // Waits for it to show and take the focus.
     HWND AwaitWindow(const wchar_t* title);
+    // About opened from the main window, and a dialog opened from About by
+    // its button; null when it did not show.
+    HWND OpenAbout();
+    HWND OpenFromAbout(const wchar_t* button, const wchar_t* title);
     // The control of that name in window's walk.
     HWND Control(HWND window, const wchar_t* name);
     // Clicks a button as a reader's default action does.
     void Click(HWND button);
 
-    PROCESS_INFORMATION process_{};
+    // The program, in the folder of its own.
+    std::unique_ptr<TRunningProgram> program_;
     HWND main_ = nullptr;
 
   private:
     std::vector<HWINEVENTHOOK> hooks_;
     std::wstring folder_;
+};
+
+// The main window's three boxes in tab order: each one's name and place.
+struct TMainBox {
+    const wchar_t* Name;
+    POINT TopLeft;
+};
+inline constexpr TMainBox kMainBoxes[] = {
+    {L"Decimal", {5, 5}},
+    {L"Hex", {135, 5}},
+    {L"Binary", {5, 30}},
+};
+
+// The same with the main window's boxes found, the focus in the first.
+class MainWindowReader : public MsaaReader {
+  protected:
+    void SetUp() override;
+
+    // In the order of kMainBoxes.
+    std::vector<HWND> boxes_;
+
+  private:
+    HWND BoxAt(POINT topLeft) const;
 };
 
 // The windows' titles.

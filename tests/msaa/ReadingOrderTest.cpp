@@ -84,8 +84,7 @@ TEST_F(ReadingOrder, EveryWindowReadsInItsTabOrder) {
             EXPECT_EQ(GetWindow(walked[i].Window, GW_HWNDPREV), walked[i - 1].Window);
         }
     }
-    Click(Control(main_, L"?"));
-    const HWND about = AwaitWindow(kAboutTitle);
+    const HWND about = OpenAbout();
     ASSERT_TRUE(about);
     {
         SCOPED_TRACE("About");
@@ -117,11 +116,7 @@ TEST_F(ReadingOrder, EveryWindowReadsInItsTabOrder) {
 }
 
 TEST_F(ReadingOrder, KeysReadsItsPagesInOrderEachTopToBottomAndOnlyThePageOnShow) {
-    Click(Control(main_, L"?"));
-    const HWND about = AwaitWindow(kAboutTitle);
-    ASSERT_TRUE(about);
-    Click(Control(about, L"Keys"));
-    const HWND keys = AwaitWindow(kKeysTitle);
+    const HWND keys = OpenFromAbout(L"Keys", kKeysTitle);
     ASSERT_TRUE(keys);
     // The tabs, the one control that takes the focus, have it.
     const HWND tabs = FindWindowExW(keys, nullptr, WC_TABCONTROLW, nullptr);

@@ -20,6 +20,13 @@ bool Redirect(int stream, TStream to, int pipeEnd) {
     return fd >= 0 && dup2(fd, stream) == stream;
 }
 
+void CloseEnd(int& fd) {
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
+}
+
 } // namespace
 
 TProcess StartProcess(const std::vector<std::string>& command, const TProcessOptions& options) {
@@ -33,14 +40,20 @@ TProcess StartProcess(const std::vector<std::string>& command, const TProcessOpt
     }
     argv.push_back(nullptr);
     // A successful exec closes the start pipe; a failed one writes to it.
-    int start[2];
+    int start[2] = {-1, -1};
+    int input[2] = {-1, -1};
     int output[2] = {-1, -1};
+    const auto closeAll = [&] {
+        for (int* fd : {&start[0], &start[1], &input[0], &input[1], &output[0], &output[1]}) {
+            CloseEnd(*fd);
+        }
+    };
     if (pipe2(start, O_CLOEXEC) != 0) {
         return process;
     }
-    if (options.Output == TStream::Pipe && pipe2(output, O_CLOEXEC) != 0) {
-        close(start[0]);
-        close(start[1]);
+    if ((options.Input == TStream::Pipe && pipe2(input, O_CLOEXEC) != 0) ||
+        (options.Output == TStream::Pipe && pipe2(output, O_CLOEXEC) != 0)) {
+        closeAll();
         return process;
     }
     const pid_t parent = getpid();
@@ -49,7 +62,7 @@ TProcess StartProcess(const std::vector<std::string>& command, const TProcessOpt
         bool ready = (!options.EndsWithCaller ||
                       (prctl(PR_SET_PDEATHSIG, SIGTERM) == 0 && getppid() == parent)) &&
                      (options.Directory.empty() || chdir(options.Directory.c_str()) == 0) &&
-                     Redirect(STDIN_FILENO, options.Input, -1) &&
+                     Redirect(STDIN_FILENO, options.Input, input[0]) &&
                      Redirect(STDOUT_FILENO, options.Output, output[1]) &&
                      Redirect(STDERR_FILENO, options.Errors, -1);
         for (const auto& [name, value] : options.Environment) {
@@ -62,10 +75,10 @@ TProcess StartProcess(const std::vector<std::string>& command, const TProcessOpt
         (void)!write(start[1], &error, sizeof error);
         _exit(127);
     }
-    close(start[1]);
-    if (output[1] >= 0) {
-        close(output[1]);
-    }
+    // The child's ends are the child's alone.
+    CloseEnd(start[1]);
+    CloseEnd(input[0]);
+    CloseEnd(output[1]);
     int error = 0;
     ssize_t reported = -1;
     if (pid > 0) {
@@ -73,17 +86,16 @@ TProcess StartProcess(const std::vector<std::string>& command, const TProcessOpt
             reported = read(start[0], &error, sizeof error);
         } while (reported < 0 && errno == EINTR);
     }
-    close(start[0]);
+    CloseEnd(start[0]);
     if (pid > 0 && reported != 0) {
         WaitForProcess(pid);
     }
     if (pid <= 0 || reported != 0) {
-        if (output[0] >= 0) {
-            close(output[0]);
-        }
+        closeAll();
         return process;
     }
     process.Pid = pid;
+    process.Input = input[1];
     process.Output = output[0];
     return process;
 }
@@ -106,6 +118,20 @@ std::string Read(int fd, bool toLineEnd) {
 }
 
 } // namespace
+
+bool WriteAndClose(int fd, const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+        } else if (n == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    close(fd);
+    return written == text.size();
+}
 
 std::string ReadToEnd(int fd) {
     return Read(fd, false);
@@ -132,6 +158,9 @@ int RunProcess(const std::vector<std::string>& command, std::string* output,
     TProcess process = StartProcess(command, options);
     if (process.Pid < 0) {
         return -1;
+    }
+    if (process.Input >= 0) {
+        close(process.Input);
     }
     if (process.Output >= 0) {
         std::string text = ReadToEnd(process.Output);

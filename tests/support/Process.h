@@ -13,7 +13,7 @@
 enum class TStream { Inherited, Null, Pipe };
 
 struct TProcessOptions {
-    // A pipe is offered for the output only: Input and Errors take it as Null.
+    // A pipe is offered for the input and the output: Errors takes it as Null.
     TStream Input = TStream::Null;
     TStream Output = TStream::Null;
     TStream Errors = TStream::Null;
@@ -28,6 +28,8 @@ struct TProcessOptions {
 struct TProcess {
     // -1: it did not start (no such program, no folder, no process).
     pid_t Pid = -1;
+    // The write end of its standard input when that is a Pipe, else -1.
+    int Input = -1;
     // The read end of its standard output when that is a Pipe, else -1.
     int Output = -1;
 };
@@ -37,6 +39,8 @@ struct TProcess {
 // child process.
 TProcess StartProcess(const std::vector<std::string>& command, const TProcessOptions& options = {});
 
+// Writes all of text to a pipe and closes it; false when not all went.
+bool WriteAndClose(int fd, const std::string& text);
 // Reads a pipe to its end and closes it.
 std::string ReadToEnd(int fd);
 // Reads a pipe up to the end of its first line (or its end) and closes it.

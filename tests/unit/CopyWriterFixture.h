@@ -210,6 +210,53 @@ using TSnapshot = std::map<std::string, TEntry>;
                                    << Describe(after);
 }
 
+// What a fault case lays out before the attempt, on every system; each
+// system's scene adds what it starts and must end afterwards.
+struct TFaultSceneFolder {
+    fs::path Directory;
+    fs::path Source;
+    fs::path Target;
+    fs::path Elsewhere; // another folder, for links that point out of this one
+    TBytes Image;       // what a successful attempt has read
+    std::string SkipReason;
+};
+
+// A fault table's fixture: a case is a Name, an Arrange(TScene&) and
+// whether the copy is Written.
+template <typename TScene, typename TCase>
+class CopyWriterFaultFixture : public CopyWriterTest,
+                               public ::testing::WithParamInterface<TCase> {
+  protected:
+    void SetUp() override {
+        CopyWriterTest::SetUp();
+        scene.Directory = directory;
+        scene.Source = source;
+        scene.Target = target;
+        scene.Elsewhere = directory / "elsewhere";
+        fs::create_directory(scene.Elsewhere);
+    }
+
+    // Lays out the case; the test goes on only if this neither failed nor
+    // skipped it.
+    void Arrange() {
+        this->GetParam().Arrange(scene);
+        if (!HasFatalFailure() && !scene.SkipReason.empty()) {
+            GTEST_SKIP() << scene.SkipReason;
+        }
+    }
+    bool Arranged() const { return !HasFatalFailure() && !IsSkipped(); }
+
+    TScene scene;
+};
+
+// A fault table's cases by their names, in gtest's output and its filter.
+struct TCaseName {
+    template <typename TCase>
+    std::string operator()(const ::testing::TestParamInfo<TCase>& info) const {
+        return info.param.Name;
+    }
+};
+
 const std::vector<std::string> kSourceOnly = {"Numora.exe"};
 const std::vector<std::string> kSourceAndTarget = {"Numora.exe", "Numora2.exe"};
 

@@ -51,26 +51,40 @@ void GiveToNobody(const fs::path& path) {
 }
 
 enum TChildOutcome { kChildAttemptFailed = 0, kChildAttemptSucceeded = 1, kChildSetUpFailed = 2 };
+constexpr int kChildHung = -2;
+constexpr unsigned kWatchdogSeconds = 10;
 
 // Makes one attempt in a child process, in the given folder with relative
 // names (so "nobody" needs no access to the folders above it), after setUp
-// has changed what it must about the child. Returns a TChildOutcome, or -1
-// when the child did not exit normally.
-int AttemptInChild(const fs::path& directory, TBytes& buffer, const std::function<bool()>& setUp) {
+// has changed what it must about the child, under a watchdog that ends the
+// child when the attempt blocks. Returns a TChildOutcome, kChildHung, or -1
+// when the child ended otherwise.
+int InChild(const fs::path& directory, const std::function<bool()>& setUp,
+            const std::function<bool()>& attempt) {
     const pid_t pid = fork();
     if (pid == 0) {
+        alarm(kWatchdogSeconds);
         if (chdir(directory.c_str()) != 0 || !setUp()) {
             _exit(kChildSetUpFailed);
         }
-        const bool written = WritePersonalisedCopy("Numora.exe", "Numora2.exe", kNewSettings,
-                                                   kMarker.Text, buffer.data(), buffer.size());
-        _exit(written ? kChildAttemptSucceeded : kChildAttemptFailed);
+        _exit(attempt() ? kChildAttemptSucceeded : kChildAttemptFailed);
     }
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
         return -1;
     }
-    return WEXITSTATUS(status);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+        return kChildHung;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The copy writer's own attempt, with the settings of the fixture.
+int AttemptInChild(const fs::path& directory, TBytes& buffer, const std::function<bool()>& setUp) {
+    return InChild(directory, setUp, [&] {
+        return WritePersonalisedCopy("Numora.exe", "Numora2.exe", kNewSettings, kMarker.Text,
+                                     buffer.data(), buffer.size());
+    });
 }
 
 } // namespace
@@ -362,9 +376,6 @@ TEST_F(CopyWriterTest, RunningNumora2ExeIsLeftAlone) {
 
 namespace {
 
-constexpr unsigned kWatchdogSeconds = 10;
-constexpr int kChildHung = -2;
-
 // Starts program (it runs like sleep) and returns its process id once the
 // exec has happened, so from then on its file is busy; -1 when it did not
 // start.
@@ -382,13 +393,7 @@ bool InPrivateMountTable() {
 
 // What a case lays out before the attempt, and what it started that must
 // be ended afterwards.
-struct TFaultScene {
-    fs::path Directory;
-    fs::path Source;
-    fs::path Target;
-    fs::path Elsewhere; // another folder, for links that point out of this one
-    TBytes Image;       // what a successful attempt has read
-    std::string SkipReason;
+struct TFaultScene : TFaultSceneFolder {
     std::vector<pid_t> Programs;
     std::vector<int> OpenFiles;
     bool Mounted = false;
@@ -444,29 +449,16 @@ void PrintTo(const TFaultCase& faultCase, std::ostream* out) {
     *out << faultCase.Name;
 }
 
-// Runs the program's own attempt in the folder, in a child process that
-// the watchdog ends when the attempt blocks. Returns a TChildOutcome,
-// kChildHung, or -1 when the child ended otherwise.
+// The program's own attempt in the folder, in a child process.
 int AttemptUnderWatchdog(const fs::path& directory, bool asNobody) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        alarm(kWatchdogSeconds);
-        if (chdir(directory.c_str()) != 0 || (asNobody && !DropToNobody())) {
-            _exit(kChildSetUpFailed);
-        }
-        std::memcpy(ConverterState.WorkingSettings, kNewSettings, sizeof kNewSettings);
-        ConverterState.CopyFailed = 0;
-        CreatePersonalisedCopy();
-        _exit(ConverterState.CopyFailed == 0 ? kChildAttemptSucceeded : kChildAttemptFailed);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
-        return -1;
-    }
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
-        return kChildHung;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return InChild(
+        directory, [asNobody] { return !asNobody || DropToNobody(); },
+        [] {
+            std::memcpy(ConverterState.WorkingSettings, kNewSettings, sizeof kNewSettings);
+            ConverterState.CopyFailed = 0;
+            CreatePersonalisedCopy();
+            return ConverterState.CopyFailed == 0;
+        });
 }
 
 const TFaultCase kFaultCases[] = {
@@ -585,18 +577,8 @@ const TFaultCase kFaultCases[] = {
      false, false},
 };
 
-class CopyWriterFaultTest : public CopyWriterTest,
-                            public ::testing::WithParamInterface<TFaultCase> {
+class CopyWriterFaultTest : public CopyWriterFaultFixture<TFaultScene, TFaultCase> {
   protected:
-    void SetUp() override {
-        CopyWriterTest::SetUp();
-        scene.Directory = directory;
-        scene.Source = source;
-        scene.Target = target;
-        scene.Elsewhere = directory / "elsewhere";
-        fs::create_directory(scene.Elsewhere);
-    }
-
     void TearDown() override {
         for (pid_t pid : scene.Programs) {
             kill(pid, SIGKILL);
@@ -610,20 +592,15 @@ class CopyWriterFaultTest : public CopyWriterTest,
         }
         CopyWriterTest::TearDown();
     }
-
-    TFaultScene scene;
 };
 
 } // namespace
 
 TEST_P(CopyWriterFaultTest, FailsAtOnceOrWritesOnlyTheCopy) {
     const TFaultCase& c = GetParam();
-    c.Arrange(scene);
-    if (HasFatalFailure()) {
+    Arrange();
+    if (!Arranged()) {
         return;
-    }
-    if (!scene.SkipReason.empty()) {
-        GTEST_SKIP() << scene.SkipReason;
     }
     const TSnapshot before = Snapshot(directory);
 
@@ -640,8 +617,6 @@ TEST_P(CopyWriterFaultTest, FailsAtOnceOrWritesOnlyTheCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Posix, CopyWriterFaultTest, ::testing::ValuesIn(kFaultCases),
-                         [](const ::testing::TestParamInfo<TFaultCase>& faultCase) {
-                             return std::string(faultCase.param.Name);
-                         });
+                         TCaseName());
 
 #endif // _WIN32

@@ -89,16 +89,10 @@ constexpr auto kWatchdog = std::chrono::seconds(10);
 
 // What a case lays out before the attempt, and what it started that must be
 // ended afterwards.
-struct TWin32FaultScene {
-    fs::path Directory;
-    fs::path Source;
-    fs::path Target;
-    fs::path Elsewhere;     // another folder, for links that point out of this one
+struct TWin32FaultScene : TFaultSceneFolder {
     std::string SourcePath; // the paths the attempt is given
     std::string TargetPath;
-    TBytes Image; // what a successful attempt has read
     unsigned ImageMode = 0;
-    std::string SkipReason;
     std::vector<std::unique_ptr<TRunningProgram>> Programs;
     std::vector<HANDLE> Pipes;
     PSECURITY_DESCRIPTOR SavedSecurity = nullptr;
@@ -292,18 +286,13 @@ const TWin32FaultCase kWin32FaultCases[] = {
      false},
 };
 
-class CopyWriterWin32FaultTest : public CopyWriterTest,
-                                 public ::testing::WithParamInterface<TWin32FaultCase> {
+class CopyWriterWin32FaultTest
+    : public CopyWriterFaultFixture<TWin32FaultScene, TWin32FaultCase> {
   protected:
     void SetUp() override {
-        CopyWriterTest::SetUp();
-        scene.Directory = directory;
-        scene.Source = source;
-        scene.Target = target;
-        scene.Elsewhere = directory / "elsewhere";
+        CopyWriterFaultFixture::SetUp();
         scene.SourcePath = Utf8(source);
         scene.TargetPath = Utf8(target);
-        fs::create_directory(scene.Elsewhere);
     }
 
     void TearDown() override {
@@ -315,20 +304,15 @@ class CopyWriterWin32FaultTest : public CopyWriterTest,
         SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
         CopyWriterTest::TearDown();
     }
-
-    TWin32FaultScene scene;
 };
 
 } // namespace
 
 TEST_P(CopyWriterWin32FaultTest, FailsAtOnceOrWritesOnlyTheCopy) {
     const TWin32FaultCase& c = GetParam();
-    c.Arrange(scene);
-    if (HasFatalFailure()) {
+    Arrange();
+    if (!Arranged()) {
         return;
-    }
-    if (!scene.SkipReason.empty()) {
-        GTEST_SKIP() << scene.SkipReason;
     }
     const TSnapshot before = Snapshot(directory);
 
@@ -354,8 +338,6 @@ TEST_P(CopyWriterWin32FaultTest, FailsAtOnceOrWritesOnlyTheCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32, CopyWriterWin32FaultTest, ::testing::ValuesIn(kWin32FaultCases),
-                         [](const ::testing::TestParamInfo<TWin32FaultCase>& faultCase) {
-                             return std::string(faultCase.param.Name);
-                         });
+                         TCaseName());
 
 #endif // _WIN32

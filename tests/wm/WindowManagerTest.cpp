@@ -37,6 +37,15 @@ const std::string kAboutCaption = " Numora 1.0  -  About";
 const std::string kOptionsCaption = " Numora 1.0  -  Options";
 const std::string kKeysCaption = " Numora 1.0  -  Keys";
 
+// About opened by the main window's "?", as the window manager sees it;
+// 0 when it did not show.
+TXWindow OpenAbout(TGuiHarness& gui, const TDesktop& desktop) {
+    gui.ClickControl(Form1->Button2);
+    TXWindow about = 0;
+    Eventually([&] { return (about = desktop.Client(kAboutCaption)) != 0; });
+    return about;
+}
+
 void ExpectCentred(const TDesktop& desktop, TXWindow window, int width, int height) {
     auto frame = desktop.Frame(window); // left, right, top, bottom
     ASSERT_EQ(frame.size(), 4u);
@@ -91,9 +100,8 @@ TEST(WindowManager, FramesOfferWhatTheBorderStylesAllowAndFormsLandWhereLaidOut)
     EXPECT_EQ(at.Y, 238);
     EXPECT_EQ(gui.Gui([] { return Form1->ScreenPosition().X; }), 369);
 
-    gui.ClickControl(Form1->Button2);
-    TXWindow about = 0;
-    ASSERT_TRUE(Eventually([&] { return (about = desktop.Client(kAboutCaption)) != 0; }));
+    const TXWindow about = OpenAbout(gui, desktop);
+    ASSERT_NE(about, 0u);
     ASSERT_TRUE(Eventually([&] { return desktop.Frame(about).size() == 4; }));
     ExpectCentred(desktop, about, 321, 199);
     gui.ClickControl(Form2->Button2); // Options
@@ -135,10 +143,9 @@ TEST(WindowManager, AModalDialogStaysOnTopAndTheMainWindowTakesNoClicks) {
     TDesktop desktop;
     ASSERT_TRUE(desktop.Open());
     TGuiHarness gui;
-    gui.ClickControl(Form1->Button2);
+    const TXWindow about = OpenAbout(gui, desktop);
+    ASSERT_NE(about, 0u);
     TXWindow main = desktop.Client(kMainCaption);
-    TXWindow about = 0;
-    ASSERT_TRUE(Eventually([&] { return (about = desktop.Client(kAboutCaption)) != 0; }));
     gui.ClickControl(Form1->Button1); // Convert, under the dialog's rule
     gui.ClickControl(Form1->Edit2);
     EXPECT_EQ(gui.Gui([] { return Form1->Edit1->Text(); }), "Decimal");
@@ -153,9 +160,8 @@ TEST(WindowManager, ItsCloseAndAltF4CloseADialogAndTheMainWindow) {
     ASSERT_TRUE(desktop.Open());
     TGuiHarness gui;
     // What the frame's close button does: the window manager asks the window.
-    gui.ClickControl(Form1->Button2);
-    TXWindow about = 0;
-    ASSERT_TRUE(Eventually([&] { return (about = desktop.Client(kAboutCaption)) != 0; }));
+    const TXWindow about = OpenAbout(gui, desktop);
+    ASSERT_NE(about, 0u);
     desktop.Ask(about, "_NET_CLOSE_WINDOW", 0, 2);
     ASSERT_TRUE(gui.WaitUntil([] { return !Form2->Visible(); }));
     EXPECT_EQ(gui.Gui([] { return Form1->Edit1->Text(); }), "0")
@@ -221,9 +227,8 @@ TEST(WindowManager, TaskbarsSeeTheProgramsNamesAndIcons) {
         sizes.insert(icon[at]);
     }
     EXPECT_EQ(sizes, (std::set<unsigned long>{16, 32, 48}));
-    gui.ClickControl(Form1->Button2);
-    TXWindow about = 0;
-    ASSERT_TRUE(Eventually([&] { return (about = desktop.Client(kAboutCaption)) != 0; }));
+    const TXWindow about = OpenAbout(gui, desktop);
+    ASSERT_NE(about, 0u);
     EXPECT_EQ(desktop.Text(about, "WM_CLASS"), ProgramName() + '\0' + "Numora" + '\0');
 }
 
@@ -232,9 +237,8 @@ TEST(WindowManager, MinimisingTheMainWindowTakesItsDialogAlong) {
     ASSERT_TRUE(desktop.Open());
     TGuiHarness gui;
     TXWindow main = desktop.Client(kMainCaption);
-    gui.ClickControl(Form1->Button2);
-    TXWindow about = 0;
-    ASSERT_TRUE(Eventually([&] { return (about = desktop.Client(kAboutCaption)) != 0; }));
+    const TXWindow about = OpenAbout(gui, desktop);
+    ASSERT_NE(about, 0u);
     desktop.Iconify(main);
     ASSERT_TRUE(Eventually([&] { return desktop.Hidden(main); }));
     EXPECT_TRUE(Eventually([&] { return desktop.Hidden(about); })) << "the dialog went along";

@@ -25,25 +25,17 @@
 // before and after the key must differ, so a key that went nowhere is caught.
 //
 // NUMORA_BENCH_TRACE=1 prints every damage rectangle after the timed key.
-#include "tests/support/Xvfb.h"
+#include "tools/bench/PrivateScreen.h"
+#include "tools/bench/Repaint.h"
+#include "tools/bench/ResidentMemory.h"
+#include "tools/bench/Summary.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <poll.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -59,10 +51,6 @@ constexpr double kStartUpTarget = 1.2;
 constexpr double kMemoryTarget = 1.2;
 constexpr double kMemoryLimitMb = 10.0;
 constexpr double kKeyTarget = 1.5;
-
-struct TBox {
-    int X, Y, W, H;
-};
 
 struct TProgram {
     const char* Name;
@@ -82,210 +70,74 @@ struct TSample {
     double KeyMs = 0;
 };
 
-// What to end if the benchmark itself is stopped half-way.
-volatile sig_atomic_t runningXvfb = 0;
-volatile sig_atomic_t runningProgram = 0;
-
-void StopChildrenAndExit(int signalNumber) {
-    if (runningProgram > 0) {
-        kill(runningProgram, SIGKILL);
-    }
-    if (runningXvfb > 0) {
-        kill(runningXvfb, SIGTERM);
-    }
-    _exit(128 + signalNumber);
-}
-
-double NowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-int IgnoreXError(Display*, XErrorEvent*) {
-    // The program under test may be gone already when its window is looked at.
-    return 0;
-}
-
-// Next event, or false once the deadline has passed.
-bool NextEvent(Display* display, XEvent& event, double deadline) {
-    while (XPending(display) == 0) {
-        double left = deadline - NowMs();
-        if (left <= 0) {
-            return false;
-        }
-        pollfd watched{ConnectionNumber(display), POLLIN, 0};
-        poll(&watched, 1, static_cast<int>(std::ceil(left)));
-    }
-    XNextEvent(display, &event);
-    return true;
-}
-
-double RssMb(pid_t pid) {
-    std::string path = "/proc/" + std::to_string(pid) + "/status";
-    FILE* file = std::fopen(path.c_str(), "r");
-    if (!file) {
-        return 0;
-    }
-    char line[256];
-    double kilobytes = 0;
-    while (std::fgets(line, sizeof line, file)) {
-        if (std::strncmp(line, "VmRSS:", 6) == 0) {
-            kilobytes = std::atof(line + 6);
-            break;
-        }
-    }
-    std::fclose(file);
-    return kilobytes * 1024.0 / 1e6;
-}
-
-XDamageNotifyEvent AsDamage(const XEvent& event) {
-    static_assert(sizeof(XDamageNotifyEvent) <= sizeof(XEvent));
-    XDamageNotifyEvent damage;
-    std::memcpy(&damage, &event, sizeof damage);
-    return damage;
-}
-
-pid_t StartProgram(const std::string& path) {
-    const pid_t pid = StartProcess({path}).Pid;
-    runningProgram = pid;
-    return pid;
-}
-
-void StopProgram(pid_t pid) {
-    if (pid > 0) {
-        StopProcess(pid);
-    }
-    runningProgram = 0;
-}
-
 class TSession {
   public:
-    explicit TSession(Display* display) : display_(display), root_(DefaultRootWindow(display)) {
-        int error = 0;
-        XDamageQueryExtension(display_, &damageEvent_, &error);
-        XSelectInput(display_, root_, SubstructureNotifyMask);
-        XSync(display_, False);
-    }
+    explicit TSession(TPrivateScreen& screen) : screen_(screen), display_(screen.XDisplay()) {}
 
     TSample Run(const TProgram& program) {
         TSample sample;
-        XSync(display_, False);
-        DropPendingEvents();
+        screen_.Drain();
 
         double start = NowMs();
-        pid_t pid = StartProgram(program.Path);
-        Window window = WaitForMap(pid, start + kMapTimeoutMs);
+        pid_t pid = screen_.Start({program.Path});
+        Window window = screen_.WaitForMap(pid, start + kMapTimeoutMs, false);
         if (window == None) {
             std::fprintf(stderr, "%s: no window mapped\n", program.Name);
-            StopProgram(pid);
+            screen_.Stop(pid);
             return sample;
         }
         sample.StartUpMs = NowMs() - start;
-        sample.RssMb = RssMb(pid);
+        sample.RssMb = std::max(ResidentBytes(pid), 0.0) / 1e6;
 
-        Damage damage = XDamageCreate(display_, window, XDamageReportRawRectangles);
-        double painted = Settle(window);
-        sample.FirstPaintMs = painted > 0 ? painted - start : 0;
-        XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
-        Settle(window);
-        for (const char* c = kTypedFirst; *c; ++c) {
-            PressAndRelease(XStringToKeysym(std::string(1, *c).c_str()));
+        {
+            TDamageWatch damage(screen_, window);
+            double painted = Settle(damage);
+            sample.FirstPaintMs = painted > 0 ? painted - start : 0;
+            XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+            Settle(damage);
+            for (const char* c = kTypedFirst; *c; ++c) {
+                PressKey(display_, XStringToKeysym(std::string(1, *c).c_str()));
+            }
+            Settle(damage);
+
+            const TBox& last = program.Boxes.back();
+            std::vector<char> before = screen_.Picture(window, last);
+            sample.KeyMs = TimeKey(damage, program);
+            std::vector<char> after = screen_.Picture(window, last);
+            if (sample.KeyMs <= 0 || before.empty() || before == after) {
+                std::fprintf(stderr, "%s: the key left no complete repaint\n", program.Name);
+                sample.KeyMs = 0;
+            }
         }
-        Settle(window);
-
-        const TBox& last = program.Boxes.back();
-        std::vector<char> before = Picture(window, last);
-        sample.KeyMs = TimeKey(window, program);
-        std::vector<char> after = Picture(window, last);
-        if (sample.KeyMs <= 0 || before.empty() || before == after) {
-            std::fprintf(stderr, "%s: the key left no complete repaint\n", program.Name);
-            sample.KeyMs = 0;
-        }
-
-        XDamageDestroy(display_, damage);
-        XSync(display_, False);
-        StopProgram(pid);
+        screen_.Stop(pid);
         return sample;
     }
 
   private:
-    void DropPendingEvents() {
-        XEvent event;
-        while (XPending(display_) > 0) {
-            XNextEvent(display_, &event);
-        }
-    }
-
-    Window WaitForMap(pid_t pid, double deadline) {
-        XEvent event;
-        while (NowMs() < deadline) {
-            if (!NextEvent(display_, event, std::min(deadline, NowMs() + 50))) {
-                if (waitpid(pid, nullptr, WNOHANG) == pid) {
-                    return None;
-                }
-                continue;
-            }
-            if (event.type == MapNotify && event.xmap.event == root_ &&
-                !event.xmap.override_redirect) {
-                return event.xmap.window;
-            }
-        }
-        return None;
-    }
-
-    // Waits until the window has drawn nothing for kSettleMs; returns when
-    // the last damage arrived, or 0 if none did.
-    double Settle(Window window) {
-        XFlush(display_);
-        XEvent event;
-        double lastDamage = 0;
-        double deadline = NowMs() + kSettleMs;
-        while (NextEvent(display_, event, deadline)) {
-            if (IsDamageTo(event, window)) {
-                lastDamage = NowMs();
-                deadline = lastDamage + kSettleMs;
-            }
-        }
-        return lastDamage;
-    }
-
-    bool IsDamageTo(const XEvent& event, Window window) const {
-        return event.type == damageEvent_ + XDamageNotify && AsDamage(event).drawable == window;
-    }
-
-    void PressAndRelease(KeySym key) {
-        KeyCode code = XKeysymToKeycode(display_, key);
-        XTestFakeKeyEvent(display_, code, True, CurrentTime);
-        XTestFakeKeyEvent(display_, code, False, CurrentTime);
-        XFlush(display_);
-    }
+    // Until the window has drawn nothing for kSettleMs.
+    static double Settle(TDamageWatch& damage) { return damage.Settle(kSettleMs, kSettleMs); }
 
     // Milliseconds from the timed key press to the last damage of its
     // repaint, or 0 when the boxes were never all repainted.
-    double TimeKey(Window window, const TProgram& program) {
+    double TimeKey(TDamageWatch& damage, const TProgram& program) {
         std::vector<std::vector<bool>> covered;
         for (const TBox& box : program.Boxes) {
             covered.emplace_back(static_cast<std::size_t>(box.W * box.H), false);
         }
-        KeyCode code = XKeysymToKeycode(display_, program.TimedKey);
 
-        // Released at once: a key held down would repeat.
         double pressed = NowMs();
-        XTestFakeKeyEvent(display_, code, True, CurrentTime);
-        XTestFakeKeyEvent(display_, code, False, CurrentTime);
-        XFlush(display_);
+        PressKey(display_, program.TimedKey);
 
         double lastDamage = 0;
         bool repainted = false;
         double deadline = pressed + kRepaintTimeoutMs;
         XEvent event;
-        while (NextEvent(display_, event, deadline)) {
-            if (!IsDamageTo(event, window)) {
+        XRectangle area{};
+        while (screen_.NextEvent(event, deadline)) {
+            if (!damage.IsDamage(event, &area)) {
                 continue;
             }
             double arrived = NowMs();
-            XRectangle area = AsDamage(event).area;
             if (getenv("NUMORA_BENCH_TRACE")) {
                 std::fprintf(stderr, "%s %.3f ms: %d,%d %dx%d\n", program.Name, arrived - pressed,
                              area.x, area.y, area.width, area.height);
@@ -307,7 +159,7 @@ class TSession {
                 deadline = std::min(pressed + kRepaintTimeoutMs, arrived + kSettleMs);
             }
         }
-        Settle(window);
+        Settle(damage);
         return repainted ? lastDamage - pressed : 0;
     }
 
@@ -328,42 +180,9 @@ class TSession {
         return true;
     }
 
-    std::vector<char> Picture(Window window, const TBox& box) {
-        XImage* image = XGetImage(display_, window, box.X, box.Y, static_cast<unsigned>(box.W),
-                                  static_cast<unsigned>(box.H), AllPlanes, ZPixmap);
-        if (!image) {
-            return {};
-        }
-        std::vector<char> pixels(image->data,
-                                 image->data + static_cast<std::size_t>(image->bytes_per_line) *
-                                                   static_cast<std::size_t>(image->height));
-        XDestroyImage(image);
-        return pixels;
-    }
-
+    TPrivateScreen& screen_;
     Display* display_;
-    Window root_;
-    int damageEvent_ = 0;
 };
-
-struct TSummary {
-    double Median, Low, High; // median and quartiles
-};
-
-TSummary Summarise(std::vector<double> values) {
-    if (values.empty()) {
-        return {0, 0, 0};
-    }
-    std::sort(values.begin(), values.end());
-    auto at = [&](double q) {
-        double position = q * static_cast<double>(values.size() - 1);
-        auto below = static_cast<std::size_t>(position);
-        std::size_t above = std::min(below + 1, values.size() - 1);
-        double fraction = position - static_cast<double>(below);
-        return values[below] * (1 - fraction) + values[above] * fraction;
-    };
-    return {at(0.5), at(0.25), at(0.75)};
-}
 
 std::string Verdict(double ratio, double target) {
     char text[64];
@@ -400,22 +219,10 @@ int main(int argc, char** argv) {
     int runs = argc > 3 ? std::atoi(argv[3]) : kDefaultRuns;
     runs = std::max(runs, 1);
 
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-        std::signal(signalNumber, StopChildrenAndExit);
-    }
-    pid_t xvfb = StartXvfb();
-    runningXvfb = xvfb;
-    if (xvfb < 0) {
-        std::fprintf(stderr, "could not start a private Xvfb\n");
+    TPrivateScreen screen;
+    if (!screen.Open()) {
         return 1;
     }
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "could not open the private display\n");
-        kill(xvfb, SIGTERM);
-        return 1;
-    }
-    XSetErrorHandler(IgnoreXError);
 
     // Numora's three boxes and the bare window's input, as laid out.
     TProgram numora{"Numora.exe",
@@ -425,7 +232,7 @@ int main(int argc, char** argv) {
                     XK_Return};
     TProgram bare{"bare FLTK window", argv[2], {{5, 5, 121, 22}}, false, XK_6};
 
-    TSession session(display);
+    TSession session(screen);
     std::vector<TSample> numoraSamples;
     std::vector<TSample> bareSamples;
     for (int i = 0; i < kWarmUpRuns + runs; ++i) {
@@ -439,10 +246,6 @@ int main(int argc, char** argv) {
         numoraSamples.push_back(numoraFirst ? first : second);
         bareSamples.push_back(numoraFirst ? second : first);
     }
-    XCloseDisplay(display);
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
-
     // A zero is a measurement that did not come off.
     auto summary = [](const std::vector<TSample>& samples, double TSample::*field) {
         std::vector<double> values;

@@ -17,24 +17,20 @@
 // input method's, and Numora's title-carrying application window), which
 // are not what the user waits for. With no window manager (Managed=N) every
 // map reaches us through SubstructureNotify on the root.
-#include "tests/support/Xvfb.h"
-
-#include <X11/Xlib.h>
+#include "tools/bench/PrivateScreen.h"
+#include "tools/bench/ResidentMemory.h"
+#include "tools/bench/Summary.h"
+#include "tools/bench/WinePrefix.h"
 
 #include <algorithm>
 #include <cctype>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <poll.h>
 #include <string>
 #include <sys/stat.h>
-#include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -47,30 +43,9 @@ constexpr double kMapTimeoutMs = 10000;
 constexpr double kTarget = 1.05;
 // Resident memory at the map, MB above the hand-written main window's.
 constexpr double kMemoryTarget = 0.3;
-constexpr int kMinimumSide = 16;
 
-// The clock Wine's performance counter reads, so that the phases a program
-// marks line up with the time it was started.
-double NowMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_RAW, &now);
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-}
-
-// Wine's performance counter counts 100 ns.
+// Wine's performance counter reads the clock of NowMs, in 100 ns.
 constexpr double kCounterTicksPerMs = 10000;
-
-// Resident memory of a process in bytes, -1 if it is gone.
-double ResidentBytes(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::atof(line.c_str() + 6) * 1024;
-        }
-    }
-    return -1;
-}
 
 // Processor time of every thread of a process so far, in ms: the
 // scheduler's own count, which waiting for a busy machine does not add to.
@@ -125,21 +100,14 @@ struct TStart {
     std::map<std::string, double> PhaseResident;
 };
 
-int IgnoreXError(Display*, XErrorEvent*) {
-    return 0;
-}
-
 class TBench {
   public:
-    explicit TBench(Display* display) : display_(display), root_(DefaultRootWindow(display)) {
-        XSelectInput(display_, root_, SubstructureNotifyMask);
-        XSync(display_, False);
-    }
+    explicit TBench(TPrivateScreen& screen) : screen_(screen) {}
 
     // From exec to the first real window mapped. A program that marks its
     // phases writes them to phasesFile.
     TStart StartOnce(const std::string& program, const std::string& phasesFile, pid_t server) {
-        Drain();
+        screen_.Drain();
         TStart result;
         if (!phasesFile.empty()) {
             std::filesystem::remove(phasesFile);
@@ -151,36 +119,24 @@ class TBench {
         if (!phasesFile.empty()) {
             options.Environment.push_back({"NUMORA_PHASES", phasesFile});
         }
-        const pid_t pid = StartProcess({"wine", program}, options).Pid;
+        const pid_t pid = screen_.Start({"wine", program}, options);
         if (pid < 0) {
             return result;
         }
-        while (result.Ms < 0 && NowMs() - start < kMapTimeoutMs) {
-            while (XPending(display_)) {
-                XEvent event;
-                XNextEvent(display_, &event);
-                if (event.type == MapNotify && event.xmap.event == root_ && result.Ms < 0 &&
-                    IsRealWindow(event.xmap.window)) {
-                    result.Ms = NowMs() - start;
-                    result.Resident = ResidentBytes(pid);
-                    result.CpuMs = CpuMs(pid);
-                    result.ServerCpuMs = server > 0 ? CpuMs(server) - serverBefore : 0;
-                }
-            }
-            if (result.Ms < 0) {
-                pollfd wait{ConnectionNumber(display_), POLLIN, 0};
-                poll(&wait, 1, 5);
-            }
+        if (screen_.WaitForMap(pid, start + kMapTimeoutMs, true) != None) {
+            result.Ms = NowMs() - start;
+            result.Resident = ResidentBytes(pid);
+            result.CpuMs = CpuMs(pid);
+            result.ServerCpuMs = server > 0 ? CpuMs(server) - serverBefore : 0;
         }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+        screen_.Stop(pid);
         if (!phasesFile.empty() && result.Ms > 0) {
             ReadPhases(phasesFile, start, result);
         }
         // Lets the server take down the killed process's windows before the
         // next start, so no late event of this run is taken for the next.
         usleep(150000);
-        Drain();
+        screen_.Drain();
         return result;
     }
 
@@ -195,43 +151,8 @@ class TBench {
         }
     }
 
-    bool IsRealWindow(Window window) {
-        XWindowAttributes attributes{};
-        if (!XGetWindowAttributes(display_, window, &attributes)) {
-            return false;
-        }
-        return attributes.width >= kMinimumSide && attributes.height >= kMinimumSide;
-    }
-
-    void Drain() {
-        XSync(display_, False);
-        while (XPending(display_)) {
-            XEvent event;
-            XNextEvent(display_, &event);
-        }
-    }
-
-    Display* display_;
-    Window root_;
+    TPrivateScreen& screen_;
 };
-
-struct TStats {
-    double Median = 0, Low = 0, High = 0;
-};
-
-TStats Summarise(std::vector<double> values) {
-    TStats stats;
-    if (values.empty()) {
-        return stats;
-    }
-    std::sort(values.begin(), values.end());
-    auto at = [&](double q) { return values[static_cast<std::size_t>(q * (values.size() - 1))]; };
-    const std::size_t n = values.size();
-    stats.Median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    stats.Low = at(0.25);
-    stats.High = at(0.75);
-    return stats;
-}
 
 long FileSize(const std::string& path) {
     struct stat facts {};
@@ -242,7 +163,7 @@ struct TProgram {
     const char* Name;
     std::string Path;
     std::vector<double> Times; // by round; < 0 where it mapped nothing
-    TStats Stats;
+    TSummary Stats;
     std::vector<TStart> Starts; // by round
     bool MarksPhases = false;
 };
@@ -391,36 +312,20 @@ int main(int argc, char** argv) {
     const int kPrograms = static_cast<int>(programs.size());
     const int runs = std::max(argc > 4 ? std::atoi(argv[4]) : kDefaultRuns, 1);
 
-    // One prefix for all, copied from the template of the Windows build
-    // folder the program comes from.
-    const std::string prefix = build + "/wine-template.runs/bench-" + std::to_string(getpid());
-    const std::string phasesFile = prefix + ".phases";
-    setenv("WINEPREFIX", prefix.c_str(), 1);
-    setenv("WINEARCH", "win64", 1);
-    setenv("WINEDEBUG", "-all", 1);
-    setenv("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d", 1);
-    if (RunProcess({NUMORA_WINE_TOOLS "/copy-prefix.sh", build + "/wine-template", prefix}) != 0) {
-        std::fprintf(stderr, "could not make the Wine prefix %s\n", prefix.c_str());
+    // One prefix for all.
+    TWinePrefix prefix;
+    if (!prefix.Make(build, "bench")) {
         return 1;
     }
+    const std::string phasesFile = prefix.Path() + ".phases";
+    TPrivateScreen screen;
+    if (!screen.Open()) {
+        return 1;
+    }
+    prefix.StartServer();
+    const pid_t server = FindWineserver(prefix.Path());
 
-    pid_t xvfb = StartXvfb();
-    if (xvfb < 0) {
-        std::fprintf(stderr, "could not start a private Xvfb\n");
-        return 1;
-    }
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "could not open the private display\n");
-        kill(xvfb, SIGTERM);
-        return 1;
-    }
-    XSetErrorHandler(IgnoreXError);
-    // The server stays up between the starts, as on a desktop in use.
-    RunProcess({"wineserver", "-p"});
-    const pid_t server = FindWineserver(prefix);
-
-    TBench bench(display);
+    TBench bench(screen);
     std::size_t lost = 0;
     for (int run = -kWarmUpRuns; run < runs; ++run) {
         // Each round starts every program, the first one rotating, so that
@@ -439,12 +344,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    XCloseDisplay(display);
-    RunProcess({"wineserver", "-k"});
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
     std::error_code ignored;
-    std::filesystem::remove_all(prefix, ignored);
     std::filesystem::remove(phasesFile, ignored);
 
     bool complete = true;

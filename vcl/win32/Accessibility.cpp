@@ -6,7 +6,7 @@
 // answered with the system's own object for it, wrapped so that only the
 // description is added. Nothing of this is loaded until a screen reader
 // asks: oleacc.dll and COM come with the first request.
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/win32/Accessibility.h"
 
 #include <ole2.h>
 

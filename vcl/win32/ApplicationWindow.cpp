@@ -1,8 +1,15 @@
 // The classic application window: zero size, carrying the title on the
 // taskbar, owner of every form so that they get no buttons of their own. It
 // also runs the test driver's work and the wake-ups of the event loop.
+#include "vcl/win32/ApplicationWindow.h"
+
+#include "vcl/Native.h"
 #include "vcl/SysUtils.h"
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/win32/EventLoop.h"
+#include "vcl/win32/Utf16.h"
+#include "vcl/win32/WindowProc.h"
+
+#include <commctrl.h>
 
 #include <atomic>
 #include <string>

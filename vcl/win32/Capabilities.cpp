@@ -1,5 +1,6 @@
 // What the Win32 backend offers of the optional part of the interface.
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/Native.h"
+#include "vcl/win32/ErrorBox.h"
 
 namespace Native {
 

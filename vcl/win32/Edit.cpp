@@ -1,7 +1,9 @@
 // The edit box on the system's EDIT class.
-#include "vcl/win32/Win32Widget.h"
-
 #include "vcl/OutsideText.h"
+#include "vcl/win32/ApplicationWindow.h"
+#include "vcl/win32/PopupMenu.h"
+#include "vcl/win32/Utf16.h"
+#include "vcl/win32/Widget.h"
 
 #include <windowsx.h>
 

@@ -1,5 +1,10 @@
 // Waiting for messages and dispatching them, for the library's loops.
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/win32/EventLoop.h"
+
+#include "vcl/Native.h"
+#include "vcl/win32/ApplicationWindow.h"
+#include "vcl/win32/Keys.h"
+#include "vcl/win32/WindowProc.h"
 
 #include <atomic>
 

@@ -1,6 +1,9 @@
 // Form windows: top-level windows owned by the application window.
 #include "vcl/Placement.h"
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/win32/ApplicationWindow.h"
+#include "vcl/win32/Icons.h"
+#include "vcl/win32/Utf16.h"
+#include "vcl/win32/Widget.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The group box on the system's BUTTON class.
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/win32/Utf16.h"
+#include "vcl/win32/Widget.h"
 
 namespace {
 

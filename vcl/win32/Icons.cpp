@@ -1,6 +1,9 @@
 // The program's icon on the application window and on every form window.
+#include "vcl/win32/Icons.h"
+
 #include "vcl/ExtCtrls.h"
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/Native.h"
+#include "vcl/win32/ApplicationWindow.h"
 
 #include <algorithm>
 #include <cstring>

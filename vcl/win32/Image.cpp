@@ -1,6 +1,8 @@
 // The image: a pane with a picture at its top-left corner.
 #include "vcl/ExtCtrls.h"
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/win32/Colors.h"
+#include "vcl/win32/Pane.h"
+#include "vcl/win32/Widget.h"
 
 namespace {
 

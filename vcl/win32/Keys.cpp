@@ -1,6 +1,9 @@
 // Keys before the system translates them: the form's own keys first (Tab,
 // Shift+Tab, Alt+F4), then the focused control's.
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/win32/Keys.h"
+
+#include "vcl/win32/Widget.h"
+#include "vcl/win32/WindowProc.h"
 
 TShiftState CurrentShift() {
     TShiftState shift;

@@ -2,7 +2,9 @@
 // bevel, which differ only in their window styles.
 #pragma once
 
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/win32/Lines.h"
+#include "vcl/win32/Pane.h"
+#include "vcl/win32/Widget.h"
 
 #include <vector>
 

@@ -1,6 +1,11 @@
 // The page control on the common controls' tab control; its sheets are
 // panes inside it, one shown at a time.
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/win32/ApplicationWindow.h"
+#include "vcl/win32/TabSheet.h"
+#include "vcl/win32/Utf16.h"
+#include "vcl/win32/Widget.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
 

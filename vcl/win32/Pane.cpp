@@ -1,6 +1,9 @@
 // Panes: windows of our own class that fill themselves in their colour and
 // draw over it.
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/win32/Pane.h"
+
+#include "vcl/win32/ApplicationWindow.h"
+#include "vcl/win32/Widget.h"
 
 TWin32Pane::TWin32Pane(DWORD style, DWORD exStyle)
     : TWin32Widget(kPaneClass, WS_CHILD | style, exStyle, nullptr) {}

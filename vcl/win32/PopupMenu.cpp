@@ -1,6 +1,9 @@
 // A popup menu on the system's menus, its items drawn by us in the font
 // asked for (the system draws its own in the desktop's menu font).
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/win32/PopupMenu.h"
+
+#include "vcl/win32/Fonts.h"
+#include "vcl/win32/Utf16.h"
 
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 // What the library asks of the screen: its area and its pixels per inch.
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/Native.h"
+#include "vcl/win32/Win32.h"
 
 namespace Native {
 

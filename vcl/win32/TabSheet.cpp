@@ -1,6 +1,8 @@
 // A page of a page control: a pane inside the tab control, shown while it
 // is the page on show.
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/win32/TabSheet.h"
+
+#include "vcl/win32/Widget.h"
 
 TWin32TabSheet::TWin32TabSheet()
     : TWin32Kind(WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT) {

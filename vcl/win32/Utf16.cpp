@@ -1,5 +1,7 @@
 // UTF-8 in the library, UTF-16 in the wide Win32 calls.
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/win32/Utf16.h"
+
+#include "vcl/win32/Win32.h"
 
 std::wstring Widen(const std::string& text) {
     if (text.empty()) {

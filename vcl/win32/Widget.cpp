@@ -1,6 +1,13 @@
 // The widget base: state kept until the window is made, then handed to it;
 // parents and children; what every kind does the same way.
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/win32/Widget.h"
+
+#include "vcl/win32/Accessibility.h"
+#include "vcl/win32/ApplicationWindow.h"
+#include "vcl/win32/Colors.h"
+#include "vcl/win32/Fonts.h"
+#include "vcl/win32/Utf16.h"
+#include "vcl/win32/WindowProc.h"
 
 #include <algorithm>
 

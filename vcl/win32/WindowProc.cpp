@@ -1,7 +1,11 @@
 // The one window procedure every window of ours runs in front of its class's
 // own: it turns the messages controls send their parent into calls on the
 // control's widget and passes the rest to the window's widget.
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/win32/WindowProc.h"
+
+#include "vcl/win32/ApplicationWindow.h"
+#include "vcl/win32/PopupMenu.h"
+#include "vcl/win32/Widget.h"
 
 #include <exception>
 #include <unordered_map>

@@ -10,6 +10,7 @@
 #include "tests/driver/fltk/Screenshot.h"
 #include "tests/driver/fltk/XInput.h"
 #include "tests/driver/fltk/XWindows.h"
+#include "tests/support/Process.h"
 #include "vcl/Forms.h"
 
 #include <FL/Fl.H>
@@ -66,12 +67,14 @@ class TXTestDriver : public TTestDriver {
         // takes it.
         const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
         const Window before = XGetSelectionOwner(display_, clipboard);
-        FILE* pipe = popen("xclip -selection clipboard -i >/dev/null 2>&1", "w");
-        if (!pipe) {
+        TProcessOptions options;
+        options.Input = TStream::Pipe;
+        const TProcess xclip = StartProcess({"xclip", "-selection", "clipboard", "-i"}, options);
+        if (xclip.Pid < 0) {
             return false;
         }
-        std::fwrite(text.data(), 1, text.size(), pipe);
-        bool good = pclose(pipe) == 0;
+        const bool written = WriteAndClose(xclip.Input, text);
+        const bool good = WaitForProcess(xclip.Pid) == 0 && written;
         // On a busy machine the new owner may take the selection late: a
         // paste before then would go to the one before it.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -1,5 +1,6 @@
 // Windows of this process.
 #include "tests/driver/win32/Win32Testing.h"
+#include "vcl/win32/ApplicationWindow.h"
 
 #include <cwchar>
 

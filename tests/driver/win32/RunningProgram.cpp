@@ -16,6 +16,8 @@ TRunningProgram::TRunningProgram(const std::filesystem::path& program,
     }
     process_ = process.hProcess;
     thread_ = process.hThread;
+    processId_ = process.dwProcessId;
+    threadId_ = process.dwThreadId;
     // Once it waits for input its window is up: it runs from its file.
     ready_ = WaitForInputIdle(process.hProcess, 20000) == 0;
 }

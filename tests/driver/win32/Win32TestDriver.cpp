@@ -10,6 +10,9 @@
 #include "tests/driver/win32/Win32Testing.h"
 #include "tests/support/PngWriter.h"
 #include "vcl/Forms.h"
+#include "vcl/win32/ApplicationWindow.h"
+#include "vcl/win32/Utf16.h"
+#include "vcl/win32/Widget.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 // What the pieces of the Win32 test driver share. Tests only.
 #pragma once
 
-#include "vcl/win32/Win32Widget.h"
+#include "vcl/win32/Win32.h"
 
 #include <atomic>
 #include <condition_variable>

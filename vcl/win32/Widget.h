@@ -1,33 +1,16 @@
-// The Win32 backend's own header: the widget base every kind's window is
-// made from, and the glue the windows share. Only files in vcl/win32/ (and
-// the Win32 test driver) include it.
+// What every Win32 widget behind a control shares: the window it makes when
+// it is needed, what it keeps until then, its parent and children, and the
+// operations every kind has. Only files in vcl/win32/ (and the Win32 test
+// driver) include this.
 #pragma once
 
 #include "vcl/Native.h"
 #include "vcl/NativeKind.h"
-
-// windows.h first: the common controls' header needs its types.
-#include <windows.h>
-
-#include <commctrl.h>
+#include "vcl/win32/Win32.h"
 
 #include <string>
 #include <vector>
 
-// Window classes of the backend's own windows. The test driver finds the
-// program's application window by its class.
-inline constexpr const wchar_t* kApplicationClass = L"NumoraApplication";
-inline constexpr const wchar_t* kFormClass = L"NumoraForm";
-inline constexpr const wchar_t* kPaneClass = L"NumoraPane";
-
-// Private messages.
-inline constexpr UINT kWakeMessage = WM_APP + 1;
-inline constexpr UINT kActivatedMessage = WM_APP + 2;
-// To the application window: wParam a void(*)(void*) to run on the GUI
-// thread, lParam its argument.
-inline constexpr UINT kRunMessage = WM_APP + 3;
-
-class TWin32PageControl;
 class TWin32Described;
 
 // Every window the backend makes is subclassed with one procedure
@@ -157,17 +140,6 @@ class TWin32Widget {
     TWin32Described* described_ = nullptr;
 };
 
-// A window that paints itself: the panel, the image, the bevel and the tab
-// sheet. It fills its background in its colour and draws over it.
-class TWin32Pane : public TWin32Widget {
-  public:
-    TWin32Pane(DWORD style, DWORD exStyle);
-    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
-
-  protected:
-    virtual void Paint(HDC dc) { (void)dc; }
-};
-
 // The widget of a kind with interface I on TBase (TWin32Widget or
 // TWin32Pane): TNativeControl's operations go to the widget. A kind
 // overriding one of them overrides both.
@@ -176,100 +148,7 @@ template <class TBase, class I> class TWin32Kind : public TNativeKind<TBase, I> 
     using TNativeKind<TBase, I>::TNativeKind;
 };
 
-// A page of a page control: shows only while it is its control's page on
-// show and visible itself.
-class TWin32TabSheet : public TWin32Kind<TWin32Pane, TNativeTabSheet> {
-  public:
-    TWin32TabSheet();
-    ~TWin32TabSheet() override;
-    void SetParent(TNativeControl* parent) override { MoveToParent(parent); }
-    void SetVisible(bool visible) override;
-    void SetShown(bool shown);
-    // The page control the sheet is a page of, told when it is added.
-    TWin32PageControl* Tabs = nullptr;
-
-  private:
-    void Show();
-    bool visible_ = true;
-    bool shown_ = false;
-};
-// Takes sheet out of the pages of tabs, as the sheet goes.
-void ForgetPage(TWin32PageControl* tabs, TWin32TabSheet* sheet);
-
 // The widget behind a window of ours, or nullptr.
 TWin32Widget* WidgetOf(HWND window);
 // The widget behind a native control of this backend.
 TWin32Widget* WidgetOf(TNativeControl* control);
-// Puts widget's procedure in front of window's own; ForgetWindow drops the
-// window from the table of widgets.
-void Subclass(HWND window, TWin32Widget* widget);
-void ForgetWindow(HWND window);
-// Holds an exception thrown inside a window procedure, which must not
-// cross DispatchMessage; RethrowPending throws it once that has returned.
-void HoldPendingError();
-void RethrowPending();
-
-// Active Accessibility for a window with a description (Accessibility.cpp):
-// WM_GETOBJECT for its client object is answered with the system's standard
-// object for the window, wrapped to add the description. Made on the first
-// request and kept in described, whose text follows SetDescription; true
-// when result is the answer.
-bool AnswerDescribed(HWND window, WPARAM wParam, LPARAM lParam, const std::wstring& description,
-                     TWin32Described*& described, LRESULT& result);
-void SetDescription(TWin32Described* described, const std::wstring& description);
-void ReleaseDescribed(TWin32Described*& described);
-
-// The hidden application window: owner of every form (it carries the
-// taskbar button) and the parent of controls not placed yet.
-HWND ApplicationWindow();
-// The application window if it is made already, from any thread.
-HWND MadeApplicationWindow();
-HINSTANCE Instance();
-// The form window that was active last, for the taskbar's activation.
-void NoteActiveForm(HWND form);
-// A window of ours is going: the application window forgets it.
-void ForgetActiveForm(HWND form);
-// A form is on the screen: the application window, and with it the
-// taskbar's button, comes up too once the title is set.
-void ShowApplicationWindow();
-// Makes a window or throws an Exception saying which could not be made.
-HWND MakeWindow(DWORD exStyle, const wchar_t* className, const wchar_t* text, DWORD style, int left,
-                int top, int width, int height, HWND parent);
-
-// Form windows take the program icon, now and whenever it changes.
-void AddIconWindow(HWND window);
-void RemoveIconWindow(HWND window);
-
-std::wstring Widen(const std::string& text);
-std::string Narrow(const std::wstring& text);
-
-COLORREF ToColorRef(TColor color);
-HBRUSH BrushOf(TColor color);
-HFONT FontOf(const TFont& font);
-// Draws lines, both end points included.
-void DrawLines(HDC dc, const std::vector<TNativeLine>& lines);
-
-// The system's own error box over owner's window (when it shows), returning
-// once it is dismissed.
-void ShowErrorBox(TNativeForm* owner, const std::string& caption, const std::string& text);
-
-// The application window took a wake-up: the next Wake posts another.
-void WakeArrived();
-
-// Shows a popup menu owned by owner at screen x, y and waits: the item
-// picked, or -1.
-int ShowPopupMenu(HWND owner, const std::vector<TNativeMenuItem>& items, const TFont& font, int x,
-                  int y);
-// WM_MEASUREITEM, WM_DRAWITEM and WM_MENUCHAR for the menu showing, sent to
-// its owner: true when result is the answer.
-bool MenuItemMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-// What a control or a menu tells the window that owns it, whichever window
-// that is (a form, a group, or the application window for a control made
-// before it had a parent): WM_NOTIFY goes to the control's widget, the
-// menu's item messages to the menu showing. True when result is the answer.
-bool RouteToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-
-TShiftState CurrentShift();
-// Gives a key to its form and then to the focused control before
-// TranslateMessage makes characters of it: true when it was used up.
-bool PreTranslateKey(const MSG& message);
