@@ -364,7 +364,7 @@ void ReceiveSelectionText(TSelection which, std::size_t mostBytes, TSelectionRec
     ReceiveSelection(ask, std::move(done));
 }
 
-void AskClipboardOffersText(unsigned long toolkitWindow, std::function<void(bool)> answer) {
+void AskClipboardOffersText(std::function<void(bool)> answer) {
     CancelClipboardQuestion();
     const Atom clipboard = SelectionAtom(TSelection::Clipboard);
     const Window owner = XGetSelectionOwner(Connection(), clipboard);
@@ -372,9 +372,8 @@ void AskClipboardOffersText(unsigned long toolkitWindow, std::function<void(bool
         answer(false);
         return;
     }
-    // The program's own copy (text only): asking ourselves would wait for
-    // an answer only our loop could give.
-    if (owner == SelectionWindowIfMade() || owner == toolkitWindow) {
+    // The program's own copy (text only): no round trip through the server.
+    if (owner == SelectionWindowIfMade()) {
         answer(true);
         return;
     }

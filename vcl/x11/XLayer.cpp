@@ -84,8 +84,7 @@ bool TakeXEvent(const XEvent& e) {
     // window alone: an answer sent to one of its other windows answers
     // nothing it asked (any client may send one, or name such a window as
     // requestor) and must not reach the toolkit's paste code.
-    if (e.type == SelectionNotify && e.xselection.requestor != SelectionWindowIfMade() &&
-        IsProgramWindow(e.xselection.requestor)) {
+    if (e.type == SelectionNotify && e.xselection.requestor != SelectionWindowIfMade()) {
         return true;
     }
     // Before the selection window exists nothing else can be ours.
