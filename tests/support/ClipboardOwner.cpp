@@ -79,7 +79,7 @@ void SendStrayAnswers(Display* display, const XSelectionRequestEvent& request, A
 void PutItems32(Display* display, Window requestor, Atom property, Atom type, Atom last,
                 std::size_t all) {
     // Atoms that name no text target; the offered one comes last.
-    const std::size_t part = 1 << 21;
+    const std::size_t part = 1 << 19;
     std::vector<long> items(part, static_cast<long>(XA_INTEGER));
     for (std::size_t sent = 0; sent < all; sent += part) {
         const std::size_t count = std::min(part, all - sent);

@@ -75,6 +75,11 @@ struct THostileCase {
 #endif
 };
 
+// For owners that answer with millions of format-32 items: what reading
+// them all would take is several times this, and the owner of the test's
+// own writes them in parts of half a megabyte.
+constexpr std::size_t kItemsAllowance = 16 * kMiB;
+
 std::ostream& operator<<(std::ostream& out, const THostileCase& c) {
     return out << c.Name;
 }
@@ -112,17 +117,23 @@ TOwnerAnswer Answer(std::string bytes) {
 std::vector<THostileCase> HostileCases() {
     std::vector<THostileCase> cases;
     {
+        // Four million items (the X server takes long to append more): a
+        // reader that takes them all holds 32 MB in Xlib's copy alone (a
+        // long an item) and as much again in its own, past this case's
+        // allowance under the address sanitizer too; one that stops at its
+        // bound holds a few kilobytes of them.
         TOwnerAnswer items = Answer("");
-        // Four million: the X server takes long to append more.
         items.Items32Target = "UTF8_STRING";
         items.Items32 = 4'000'000;
-        cases.push_back(Paste("Utf8AsFourMillionItems", items));
-    }
-    {
-        TOwnerAnswer items = Answer("12");
+        THostileCase utf8 = Paste("Utf8AsFourMillionItems", items);
+        utf8.Allowance = kItemsAllowance;
+        cases.push_back(utf8);
+        items = Answer("12");
         items.Items32Target = "TARGETS";
         items.Items32 = 4'000'000;
-        cases.push_back(Paste("TargetsOfFourMillionItems", items, "512"));
+        THostileCase targets = Paste("TargetsOfFourMillionItems", items, "512");
+        targets.Allowance = kItemsAllowance;
+        cases.push_back(targets);
         items.Items32 = 100'000;
         cases.push_back(Paste("TargetsOfAHundredThousandAtoms", items, "512"));
     }
