@@ -77,3 +77,29 @@ TEST_F(Declined, WithoutAnErrorBoxNoFormIsTurnedOffForOne) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "input on Main"), 1);
     EXPECT_TRUE(Window(main).AcceptsInput);
 }
+
+TEST_F(Declined, WithoutDescriptionsTheDescriptionStaysWithTheControl) {
+    Recording::State().Capabilities.SetAccessibleDescription = nullptr;
+    TButton* button = Add<TButton>(main);
+    button->SetAccessibleDescription("Opens the next window");
+    EXPECT_EQ(button->AccessibleDescription(), "Opens the next window");
+    EXPECT_EQ(Recording::Of<TRecordedButton>(*button).AccessibleDescription, "");
+}
+
+// The backend keeps its widgets in the order they came; the order readers
+// are given and Tab takes is the library's.
+TEST_F(Declined, WithoutStackingTabStillGoesByTheTabOrder) {
+    Recording::State().Capabilities.StackChildren = nullptr;
+    TEdit* last = Add<TEdit>(main, 2);
+    TEdit* first = Add<TEdit>(main, 0);
+    TEdit* middle = Add<TEdit>(main, 1);
+    first->SetTabOrder(-1);
+    EXPECT_TRUE(dynamic_cast<TRecordedWidget&>(*main->Native()).StackedChildren.empty());
+    last->SetFocus();
+    Window(main).PressKey(VK_TAB);
+    EXPECT_TRUE(first->Focused());
+    Window(main).PressKey(VK_TAB);
+    EXPECT_TRUE(middle->Focused());
+    Window(main).PressKey(VK_TAB);
+    EXPECT_TRUE(last->Focused());
+}

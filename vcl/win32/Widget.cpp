@@ -282,8 +282,6 @@ void TWin32Widget::EraseBackground(HDC dc) {
     FillRect(dc, &area, BrushOf(Color));
 }
 
-namespace Native {
-
 void SetAccessibleDescription(TNativeControl* control, const std::string& text) {
     WidgetOf(control)->SetAccessibleDescription(text);
 }
@@ -291,5 +289,3 @@ void SetAccessibleDescription(TNativeControl* control, const std::string& text) 
 void StackChildren(TNativeControl* parent, const std::vector<TNativeControl*>& children) {
     WidgetOf(parent)->StackChildren(children);
 }
-
-} // namespace Native

@@ -152,3 +152,7 @@ template <class TBase, class I> class TWin32Kind : public TNativeKind<TBase, I> 
 TWin32Widget* WidgetOf(HWND window);
 // The widget behind a native control of this backend.
 TWin32Widget* WidgetOf(TNativeControl* control);
+
+// TNativeCapabilities' operations of every kind, passed to the widget.
+void SetAccessibleDescription(TNativeControl* control, const std::string& text);
+void StackChildren(TNativeControl* parent, const std::vector<TNativeControl*>& children);
