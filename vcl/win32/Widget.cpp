@@ -264,6 +264,13 @@ LRESULT TWin32Widget::Message(UINT message, WPARAM wParam, LPARAM lParam, bool& 
     if (message == WM_SETFOCUS && focusEvents_) {
         focusEvents_->NativeFocusGained();
     }
+    if (message == WM_ERASEBKGND && FillsBackground) {
+        RECT area{};
+        GetClientRect(Handle, &area);
+        FillRect(reinterpret_cast<HDC>(wParam), &area, BrushOf(Color));
+        handled = true;
+        return 1;
+    }
     LRESULT result = 0;
     handled = message == WM_GETOBJECT && !description_.empty() &&
               AnswerDescribed(Handle, wParam, lParam, description_, described_, result);
@@ -274,12 +281,6 @@ HBRUSH TWin32Widget::ControlColor(HDC dc) {
     SetTextColor(dc, ToColorRef(TextColor));
     SetBkColor(dc, ToColorRef(Color));
     return BrushOf(Color);
-}
-
-void TWin32Widget::EraseBackground(HDC dc) {
-    RECT area{};
-    GetClientRect(Handle, &area);
-    FillRect(dc, &area, BrushOf(Color));
 }
 
 void SetAccessibleDescription(TNativeControl* control, const std::string& text) {

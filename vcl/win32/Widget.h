@@ -119,8 +119,9 @@ class TWin32Widget {
     int Left = 0, Top = 0, Width = 0, Height = 0;
     bool Visible;
     std::wstring WindowText;
-    // Fills the client area with the control's colour.
-    void EraseBackground(HDC dc);
+    // Whether WM_ERASEBKGND fills the client area with the control's
+    // colour, rather than the class erasing it its own way.
+    bool FillsBackground = false;
 
   private:
     void Create(HWND parent);
