@@ -18,6 +18,6 @@ set(NUMORA_ATK_SMALL_SOURCES
   vcl/atk/Text.cpp
 )
 set_source_files_properties(${NUMORA_ATK_SMALL_SOURCES} vcl/fltk/Accessibility.cpp
-                            PROPERTIES COMPILE_OPTIONS "-Os")
+                            PROPERTIES COMPILE_OPTIONS "${NUMORA_SMALL_CODE}")
 target_sources(vcl_fltk PRIVATE ${NUMORA_ATK_SMALL_SOURCES})
 target_include_directories(vcl_fltk SYSTEM PRIVATE ${NUMORA_ATK_INCLUDE_DIRS})

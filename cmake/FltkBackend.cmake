@@ -34,16 +34,12 @@ add_library(vcl_fltk STATIC
   vcl/fltk/TabSheet.cpp
   vcl/fltk/Widget.cpp
 )
-# Drops: not in any path a key or a paint takes, so small before fast.
-set_source_files_properties(vcl/fltk/Drop.cpp PROPERTIES COMPILE_OPTIONS "-Os")
-# Small before fast: the edit box's own work per key is a call or two; its
-# text is FLTK's.
-set_source_files_properties(vcl/fltk/Edit.cpp PROPERTIES COMPILE_OPTIONS "-Os")
+# Small before fast: drops and the X layer's glue are in no path a key or a
+# paint takes, and the edit box's own work per key is a call or two (its
+# typing and painting are Fl_Input's).
+set_source_files_properties(vcl/fltk/Clipboard.cpp vcl/fltk/Drop.cpp vcl/fltk/Edit.cpp
+  PROPERTIES COMPILE_OPTIONS "${NUMORA_SMALL_CODE}")
 target_include_directories(vcl_fltk SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
-# The X layer's glue is in no path a key or a paint takes; the edit box's
-# typing and painting are Fl_Input's own. Small before fast keeps the
-# program file under its 700,000 bytes.
-set_source_files_properties(vcl/fltk/Clipboard.cpp vcl/fltk/Edit.cpp PROPERTIES COMPILE_OPTIONS "-Os")
 target_link_libraries(vcl_fltk PRIVATE vcl_x11 ${FLTK_BASE_LIBRARY} ${FONTCONFIG_LIBRARY} ${X11_LIBRARIES}
                       ${CMAKE_DL_LIBS} Threads::Threads)
 

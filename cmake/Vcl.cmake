@@ -22,7 +22,7 @@ add_library(vcl_rules STATIC
 target_include_directories(vcl_rules PUBLIC ${CMAKE_SOURCE_DIR})
 # Small before fast: the accessibility model, as the adapters that read it,
 # and the standard controls, whose work per key or paint is a call or two.
-set_source_files_properties(vcl/Accessibility.cpp vcl/StdCtrls.cpp PROPERTIES COMPILE_OPTIONS "-Os")
+set_source_files_properties(vcl/Accessibility.cpp vcl/StdCtrls.cpp PROPERTIES COMPILE_OPTIONS "${NUMORA_SMALL_CODE}")
 
 # The backend's library, vcl_fltk or vcl_win32.
 if(NUMORA_BACKEND STREQUAL "fltk")

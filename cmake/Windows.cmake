@@ -39,13 +39,15 @@ endfunction()
 
 # The entry point, the resources and the graphical-program link options.
 # -s: the program file must stay under 700,000 bytes for the personalised
-# copy, and unstripped it is not; --gc-sections drops the runtime's code
-# nothing calls.
+# copy, and unstripped it is not (a build with debug information moves it to
+# a file of its own instead, cmake/Program.cmake); --gc-sections drops the
+# runtime's code nothing calls.
 function(numora_windows_program target)
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/app/main.cpp
                  ${CMAKE_SOURCE_DIR}/vcl/win32/EntryPoint.cpp)
   numora_windows_resources(${target})
-  target_link_options(${target} PRIVATE -mwindows -municode -s -Wl,--gc-sections)
+  target_link_options(${target} PRIVATE -mwindows -municode $<$<CONFIG:Release,MinSizeRel>:-s>
+                      -Wl,--gc-sections)
 endfunction()
 
 # The bench's floor: a bare Win32 window, same toolchain, same runtime.

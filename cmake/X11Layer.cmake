@@ -14,4 +14,4 @@ target_include_directories(vcl_x11 PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(vcl_x11 SYSTEM PUBLIC ${X11_INCLUDE_DIR})
 target_link_libraries(vcl_x11 PUBLIC ${X11_LIBRARIES})
 # Not in any path a key or a paint takes: small before fast.
-target_compile_options(vcl_x11 PRIVATE -Os)
+target_compile_options(vcl_x11 PRIVATE ${NUMORA_SMALL_CODE})

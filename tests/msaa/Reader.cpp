@@ -1,5 +1,7 @@
 #include "tests/msaa/Reader.h"
 
+#include "tests/support/BuiltPath.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -134,12 +136,6 @@ void WalkInto(HWND window, IAccessible* object, int depth, std::vector<TWalked>&
     }
 }
 
-std::filesystem::path ProgramPath() {
-    // Wine's Z: is the Unix root, from which the build gives the path.
-    const std::string path = NUMORA_EXE_PATH;
-    return std::filesystem::u8path(path[0] == '/' ? "Z:" + path : path);
-}
-
 } // namespace
 
 std::vector<TWinEvent>& Heard() {
@@ -262,9 +258,9 @@ void MsaaReader::SetUp() {
     GetTempPathW(MAX_PATH, temp);
     folder_ = std::wstring(temp) + L"numora-msaa-" + std::to_wstring(GetCurrentProcessId());
     std::filesystem::create_directories(folder_);
-    program_ = std::make_unique<TRunningProgram>(ProgramPath(), folder_);
+    program_ = std::make_unique<TRunningProgram>(BuiltPath(NUMORA_EXE_PATH), folder_);
     watchedProcess = program_->ProcessId();
-    ASSERT_TRUE(program_->Running()) << ProgramPath();
+    ASSERT_TRUE(program_->Running()) << BuiltPath(NUMORA_EXE_PATH);
     // The main window is the visible one with a client area; the
     // application window that carries the taskbar's title has none.
     ASSERT_TRUE(PumpUntil(

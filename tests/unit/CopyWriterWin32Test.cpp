@@ -5,6 +5,7 @@
 #include "tests/unit/CopyWriterFixture.h"
 
 #include "tests/driver/RunningProgram.h"
+#include "tests/support/BuiltPath.h"
 
 #include <windows.h>
 
@@ -22,14 +23,9 @@ namespace {
 class CopyWriterWin32Test : public CopyWriterTest {};
 
 #ifdef NUMORA_EXE_PATH
-// The built program. A Windows build made on Linux runs its tests under
-// Wine, which has the Unix root as drive Z:.
+// The built program.
 fs::path ProgramPath() {
-    std::string path = NUMORA_EXE_PATH;
-    if (!path.empty() && path[0] == '/') {
-        path = "Z:" + path;
-    }
-    return fs::u8path(path);
+    return BuiltPath(NUMORA_EXE_PATH);
 }
 #endif
 

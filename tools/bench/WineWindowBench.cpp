@@ -245,7 +245,34 @@ void PrintPhases(const TProgram& numora, const TProgram& floor) {
     std::printf("%-40s %9s %9s %7s  %8s %8s %7s\n", "", "Numora", "by hand", "more", "Numora",
                 "by hand", "more");
     std::printf("%-40s %9s %9s %7s  %8s %8s %7s\n", "phase", "ms", "ms", "ms", "MB", "MB", "MB");
-    for (const TRow& row : kRows) {
+    // The known phases by their labels; any other phase a bench build marks
+    // (a finer look at one) in the order it came.
+    std::vector<TRow> rows;
+    for (const TProgram* program : {&numora, &floor}) {
+        for (const TStart& start : program->Starts) {
+            for (const auto& [name, at] : start.Phases) {
+                (void)at;
+                bool listed = false;
+                for (const TRow& row : rows) {
+                    listed = listed || name == row.Phase;
+                }
+                if (!listed) {
+                    const char* label = nullptr;
+                    for (const TRow& row : kRows) {
+                        if (name == row.Phase) {
+                            label = row.Label;
+                        }
+                    }
+                    rows.push_back({name.c_str(), label ? label : name.c_str()});
+                }
+            }
+            if (!start.Phases.empty()) {
+                break;
+            }
+        }
+    }
+    rows.push_back(kRows[std::size(kRows) - 1]);
+    for (const TRow& row : rows) {
         const double a = MedianPhase(numora, row.Phase);
         const double b = MedianPhase(floor, row.Phase);
         const double ma = MedianPhaseResident(numora, row.Phase);

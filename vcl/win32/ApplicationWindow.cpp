@@ -6,6 +6,7 @@
 #include "vcl/Native.h"
 #include "vcl/SysUtils.h"
 #include "vcl/win32/EventLoop.h"
+#include "vcl/win32/Icons.h"
 #include "vcl/win32/Utf16.h"
 #include "vcl/win32/WindowProc.h"
 
@@ -75,6 +76,7 @@ void RegisterClasses() {
     windowClass.cbSize = sizeof windowClass;
     windowClass.hInstance = Instance();
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+    SetClassIcons(windowClass);
 
     windowClass.lpfnWndProc = ApplicationProc;
     windowClass.lpszClassName = kApplicationClass;

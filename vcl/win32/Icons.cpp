@@ -1,4 +1,10 @@
-// The program's icon on the application window and on every form window.
+// The program's icon on the application window and on every form window:
+// the icon resource's, given to the window classes, as a program's own
+// classes carry it. The system and Wine's X driver take a window's icon
+// from its class when the window has none of its own, so no window needs
+// WM_SETICON, which under Wine converts the icon for X again each time
+// (some 2 ms a window). A program without the resource (a test) gets icons
+// made from the picture, sent to each window.
 #include "vcl/win32/Icons.h"
 
 #include "vcl/ExtCtrls.h"
@@ -10,6 +16,10 @@
 
 namespace {
 
+// The resource's, on the classes.
+HICON classIcon = nullptr;
+HICON classSmallIcon = nullptr;
+// Made from the picture, for a program without the resource.
 HICON bigIcon = nullptr;
 HICON smallIcon = nullptr;
 // The form windows made so far; a form made later takes the icon then.
@@ -57,6 +67,19 @@ HICON IconFromPicture(const TPicture& icon) {
 
 } // namespace
 
+void SetClassIcons(WNDCLASSEXW& windowClass) {
+    if (!classIcon) {
+        classIcon = static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON,
+                                                  GetSystemMetrics(SM_CXICON),
+                                                  GetSystemMetrics(SM_CYICON), 0));
+        classSmallIcon = static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON,
+                                                       GetSystemMetrics(SM_CXSMICON),
+                                                       GetSystemMetrics(SM_CYSMICON), 0));
+    }
+    windowClass.hIcon = classIcon;
+    windowClass.hIconSm = classSmallIcon;
+}
+
 void AddIconWindow(HWND window) {
     iconWindows.push_back(window);
     ApplyIcon(window);
@@ -70,15 +93,10 @@ void RemoveIconWindow(HWND window) {
 namespace Native {
 
 void SetApplicationIcon(const std::vector<TPicture>& sizes) {
+    if (classIcon) {
+        return;
+    }
     const TPicture icon = sizes.empty() ? TPicture{} : sizes[sizes.size() / 2];
-    // The icon resource has the sizes the system asks for; a program
-    // without one (a test) makes its icons from the picture.
-    bigIcon =
-        static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON,
-                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-    smallIcon = static_cast<HICON>(LoadImageW(Instance(), L"MAINICON", IMAGE_ICON,
-                                              GetSystemMetrics(SM_CXSMICON),
-                                              GetSystemMetrics(SM_CYSMICON), 0));
     if (!bigIcon && icon.Width > 0) {
         bigIcon = IconFromPicture(icon);
         smallIcon = bigIcon;

@@ -91,8 +91,8 @@ void Finish(TRequest* request, std::optional<std::string> text, bool offersText)
     XDeleteProperty(Connection(), SelectionWindow(), ended->Property);
     XFlush(Connection());
     if (ended->Question) {
-        // The user's input, held while the question was out, goes on.
-        ReleaseUserInput();
+        // What came while the question was out goes on to the toolkit.
+        ReleaseHeldEvents();
         if (ended->Answer) {
             ended->Answer(offersText);
         }
@@ -380,7 +380,7 @@ void AskClipboardOffersText(unsigned long toolkitWindow, std::function<void(bool
     }
     TRequest* request = Start(clipboard, XEventTime(), true);
     request->Answer = std::move(answer);
-    HoldUserInput();
+    HoldToolkitEvents();
     Convert(*request, NamedAtom("TARGETS"));
 }
 
