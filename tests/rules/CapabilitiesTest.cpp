@@ -47,12 +47,17 @@ TEST_F(Declined, WithoutModalWindowsADialogIsModalByTheFormsUnderItAlone) {
     EXPECT_TRUE(Window(main).AcceptsInput);
 }
 
-TEST_F(Declined, WithoutEditNamesTheNameStaysWithTheControl) {
+// What the X adapter reads from the library's controls instead.
+TEST_F(Declined, WithoutEditNamesOrDescriptionsTheTextsStayWithTheControl) {
     Recording::State().Capabilities.EditNames = false;
+    Recording::State().Capabilities.SetAccessibleDescription = nullptr;
     TEdit* box = Add<TEdit>(main);
     box->SetAccessibleName("Hex");
+    box->SetAccessibleDescription("The value in hexadecimal");
     EXPECT_EQ(box->AccessibleName(), "Hex");
+    EXPECT_EQ(box->AccessibleDescription(), "The value in hexadecimal");
     EXPECT_EQ(Recording::Of<TRecordedEdit>(*box).AccessibleName, "");
+    EXPECT_EQ(Recording::Of<TRecordedEdit>(*box).AccessibleDescription, "");
 }
 
 TEST_F(Declined, WithoutAnAccessibilityStartThePaintStartsNothing) {
@@ -76,14 +81,6 @@ TEST_F(Declined, WithoutAnErrorBoxNoFormIsTurnedOffForOne) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "input off Main"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "input on Main"), 1);
     EXPECT_TRUE(Window(main).AcceptsInput);
-}
-
-TEST_F(Declined, WithoutDescriptionsTheDescriptionStaysWithTheControl) {
-    Recording::State().Capabilities.SetAccessibleDescription = nullptr;
-    TButton* button = Add<TButton>(main);
-    button->SetAccessibleDescription("Opens the next window");
-    EXPECT_EQ(button->AccessibleDescription(), "Opens the next window");
-    EXPECT_EQ(Recording::Of<TRecordedButton>(*button).AccessibleDescription, "");
 }
 
 // The backend keeps its widgets in the order they came; the order readers
