@@ -56,7 +56,12 @@ class TXTestDriver : public TTestDriver {
     }
 
     void MovePointer(int x, int y) override { input_.MovePointer(x, y); }
-    void Button(int button, bool press) override { input_.Button(button, press); }
+    void Button(int button, bool press) override {
+        input_.Button(button, press);
+        if (!press) {
+            WaitUntilButtonsUp();
+        }
+    }
     bool Key(const std::string& keyName, const std::string& modifiers) override {
         return input_.Key(keyName, modifiers);
     }
@@ -188,6 +193,27 @@ class TXTestDriver : public TTestDriver {
     }
 
   private:
+    // A window manager may hold a click back (its own grab of the button,
+    // to raise and focus the window under it) and let it through later:
+    // the server shows the button down until it has passed the release on.
+    // A marker sent before then would overtake the click.
+    void WaitUntilButtonsUp() {
+        constexpr unsigned kButtons = Button1Mask | Button2Mask | Button3Mask | Button4Mask |
+                                      Button5Mask;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            Window root = 0, child = 0;
+            int rootX = 0, rootY = 0, x = 0, y = 0;
+            unsigned mask = 0;
+            XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY, &x,
+                          &y, &mask);
+            if (!(mask & kButtons) || std::chrono::steady_clock::now() >= deadline) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
     // Under a window manager a window is placed once the manager has taken
     // it on (WM_STATE set, frame published); until then it may stand
     // elsewhere for a moment. Without one there is nothing to wait for.
