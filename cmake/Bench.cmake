@@ -41,6 +41,7 @@ target_link_libraries(bench_wine_window PRIVATE bench_support)
 # of the bound on text from outside for a box without a limit.
 if(X11_Xdamage_FOUND AND X11_Xtst_FOUND)
   add_executable(bench_full_box EXCLUDE_FROM_ALL tools/bench/FullBoxBench.cpp vcl/OutsideText.cpp
-                 vcl/CharCase.cpp tests/support/ClipboardOwner.cpp)
+                 vcl/CharCase.cpp tests/support/ClipboardOwner.cpp
+                 tests/support/SelectionPeer.cpp)
   target_link_libraries(bench_full_box PRIVATE bench_repaint pthread)
 endif()

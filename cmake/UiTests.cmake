@@ -81,7 +81,7 @@ endif()
 # Pastes from and copies to other X clients: owners and readers of the
 # test's own on the private display (X only, so not in the shared UI tests).
 add_library(numora_clipboard_owner STATIC tests/support/ClipboardOwner.cpp
-            tests/support/HostileRequestor.cpp)
+            tests/support/HostileRequestor.cpp tests/support/SelectionPeer.cpp)
 target_include_directories(numora_clipboard_owner PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(numora_clipboard_owner PUBLIC ${X11_LIBRARIES} pthread)
 add_executable(numora_clipboard_tests ${CMAKE_SOURCE_DIR}/tests/xclip/ClipboardTest.cpp
@@ -96,6 +96,7 @@ gtest_discover_tests(numora_clipboard_tests DISCOVERY_TIMEOUT 30
 # Drops from other X clients: a drag source of the test's own.
 add_executable(numora_drop_tests ${CMAKE_SOURCE_DIR}/tests/xclip/DropTest.cpp
                ${CMAKE_SOURCE_DIR}/tests/support/DragSource.cpp
+               ${CMAKE_SOURCE_DIR}/tests/support/SelectionPeer.cpp
                ${CMAKE_SOURCE_DIR}/tests/ui/GuiHarness.cpp)
 target_link_libraries(numora_drop_tests PRIVATE numora_program numora_test_driver
                       numora_test_display ${X11_LIBRARIES} pthread)

@@ -255,8 +255,8 @@ void TControl::SetTabOrder(int tabOrder) {
 
 void TControl::SetAccessibleDescription(const std::string& text) {
     accessibleDescription_ = text;
-    if (native_) {
-        Native::SetAccessibleDescription(native_, text);
+    if (auto describe = Native::Capabilities().SetAccessibleDescription; describe && native_) {
+        describe(native_, text);
     }
 }
 
@@ -268,7 +268,8 @@ std::vector<TControl*> TWinControl::Stacked() const {
 }
 
 void TWinControl::Restack() {
-    if (!Native()) {
+    auto stack = Native::Capabilities().StackChildren;
+    if (!stack || !Native()) {
         return;
     }
     std::vector<TNativeControl*> widgets;
@@ -277,7 +278,7 @@ void TWinControl::Restack() {
             widgets.push_back(child->Native());
         }
     }
-    Native::StackChildren(Native(), widgets);
+    stack(Native(), widgets);
 }
 
 std::vector<TControl*> TWinControl::TabList() const {

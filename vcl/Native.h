@@ -390,18 +390,6 @@ void SetApplicationTitle(const std::string& title);
 // The program's icon, drawn at one or more sizes.
 void SetApplicationIcon(const std::vector<TPicture>& sizes);
 
-// Two operations of every kind, here rather than in TNativeControl so that
-// they cost no table entries and forwarders for each kind.
-// What an assistive technology is told the control does, beyond its name;
-// "" for nothing. On X the adapter reads it from the control.
-void SetAccessibleDescription(TNativeControl* control, const std::string& text);
-// The widgets of all of parent's children, from the top of its stack down.
-// On Windows that is the z-order, which screen readers walk. On X assistive
-// technologies get the library's order from the adapter, and FLTK's order
-// of children, which only says which of two overlapping siblings is drawn
-// over the other, stays as it is.
-void StackChildren(TNativeControl* parent, const std::vector<TNativeControl*>& children);
-
 } // namespace Native
 
 // --- What a backend may decline -------------------------------------------------
@@ -428,6 +416,19 @@ struct TNativeCapabilities {
     // main window has painted (on X it waits until one asks). Null: the
     // platform's controls answer them by themselves from the start.
     void (*StartAccessibility)() = nullptr;
+    // Two operations of any kind of control, for screen readers that read
+    // the system's own windows; here rather than in TNativeControl so that
+    // they cost no table entries and forwarders for each kind. Null: the
+    // backend's accessibility adapter reads them from the library's
+    // controls (on X).
+    // What an assistive technology is told the control does, beyond its
+    // name; "" for nothing.
+    void (*SetAccessibleDescription)(TNativeControl* control, const std::string& text) = nullptr;
+    // The widgets of all of parent's children, from the top of its stack
+    // down, as the library orders them: on Windows the z-order, which
+    // screen readers walk.
+    void (*StackChildren)(TNativeControl* parent,
+                          const std::vector<TNativeControl*>& children) = nullptr;
 };
 
 namespace Native {

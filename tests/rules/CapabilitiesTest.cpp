@@ -47,12 +47,17 @@ TEST_F(Declined, WithoutModalWindowsADialogIsModalByTheFormsUnderItAlone) {
     EXPECT_TRUE(Window(main).AcceptsInput);
 }
 
-TEST_F(Declined, WithoutEditNamesTheNameStaysWithTheControl) {
+// What the X adapter reads from the library's controls instead.
+TEST_F(Declined, WithoutEditNamesOrDescriptionsTheTextsStayWithTheControl) {
     Recording::State().Capabilities.EditNames = false;
+    Recording::State().Capabilities.SetAccessibleDescription = nullptr;
     TEdit* box = Add<TEdit>(main);
     box->SetAccessibleName("Hex");
+    box->SetAccessibleDescription("The value in hexadecimal");
     EXPECT_EQ(box->AccessibleName(), "Hex");
+    EXPECT_EQ(box->AccessibleDescription(), "The value in hexadecimal");
     EXPECT_EQ(Recording::Of<TRecordedEdit>(*box).AccessibleName, "");
+    EXPECT_EQ(Recording::Of<TRecordedEdit>(*box).AccessibleDescription, "");
 }
 
 TEST_F(Declined, WithoutAnAccessibilityStartThePaintStartsNothing) {
@@ -76,4 +81,22 @@ TEST_F(Declined, WithoutAnErrorBoxNoFormIsTurnedOffForOne) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "input off Main"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "input on Main"), 1);
     EXPECT_TRUE(Window(main).AcceptsInput);
+}
+
+// The backend keeps its widgets in the order they came; the order readers
+// are given and Tab takes is the library's.
+TEST_F(Declined, WithoutStackingTabStillGoesByTheTabOrder) {
+    Recording::State().Capabilities.StackChildren = nullptr;
+    TEdit* last = Add<TEdit>(main, 2);
+    TEdit* first = Add<TEdit>(main, 0);
+    TEdit* middle = Add<TEdit>(main, 1);
+    first->SetTabOrder(-1);
+    EXPECT_TRUE(dynamic_cast<TRecordedWidget&>(*main->Native()).StackedChildren.empty());
+    last->SetFocus();
+    Window(main).PressKey(VK_TAB);
+    EXPECT_TRUE(first->Focused());
+    Window(main).PressKey(VK_TAB);
+    EXPECT_TRUE(middle->Focused());
+    Window(main).PressKey(VK_TAB);
+    EXPECT_TRUE(last->Focused());
 }

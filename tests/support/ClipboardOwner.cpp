@@ -1,36 +1,15 @@
 #include "tests/support/ClipboardOwner.h"
 
+#include "tests/support/SelectionPeer.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <poll.h>
 #include <vector>
 
 namespace {
-
-struct TOutgoing {
-    Window Requestor;
-    Atom Property;
-    std::size_t Sent;
-    int Chunks;
-};
-
-void Sleep(int ms) {
-    if (ms > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    }
-}
-
-// Waits up to ms for the connection to have events.
-void AwaitEvents(Display* display, int ms) {
-    if (XPending(display)) {
-        return;
-    }
-    pollfd fd{ConnectionNumber(display), POLLIN, 0};
-    poll(&fd, 1, ms);
-}
 
 // Answers to nothing the requestor asked, before the real one.
 void SendStrayAnswers(Display* display, const XSelectionRequestEvent& request, Atom stray,
@@ -40,13 +19,7 @@ void SendStrayAnswers(Display* display, const XSelectionRequestEvent& request, A
                     8, PropModeReplace, reinterpret_cast<const unsigned char*>(kStrayText), 3);
     const Atom other = XInternAtom(display, "_OTHER", False);
     for (int i = 0; i < strays; ++i) {
-        XSelectionEvent notify{};
-        notify.type = SelectionNotify;
-        notify.requestor = request.requestor;
-        notify.selection = request.selection;
-        notify.target = request.target;
-        notify.property = request.property;
-        notify.time = request.time;
+        XSelectionEvent notify = AnswerFor(request);
         switch (i % 4) {
         case 0:
             notify.selection = request.selection == XA_PRIMARY
@@ -79,7 +52,7 @@ void SendStrayAnswers(Display* display, const XSelectionRequestEvent& request, A
 void PutItems32(Display* display, Window requestor, Atom property, Atom type, Atom last,
                 std::size_t all) {
     // Atoms that name no text target; the offered one comes last.
-    const std::size_t part = 1 << 21;
+    const std::size_t part = 1 << 19;
     std::vector<long> items(part, static_cast<long>(XA_INTEGER));
     for (std::size_t sent = 0; sent < all; sent += part) {
         const std::size_t count = std::min(part, all - sent);
@@ -127,7 +100,6 @@ void TClipboardOwner::Serve() {
     const Atom target = XInternAtom(display_, answer_.Target.c_str(), False);
     const Atom type = XInternAtom(
         display_, (answer_.Type.empty() ? answer_.Target : answer_.Type).c_str(), False);
-    const Atom incr = XInternAtom(display_, "INCR", False);
     const std::size_t chunk = std::max<std::size_t>(1, answer_.Chunk);
     const std::size_t allBytes = answer_.MadeBytes ? answer_.MadeBytes : answer_.Bytes.size();
     const int allChunks = static_cast<int>((allBytes + chunk - 1) / chunk);
@@ -136,11 +108,7 @@ void TClipboardOwner::Serve() {
                                    ? None
                                    : XInternAtom(display_, answer_.Items32Target.c_str(), False);
     const Atom stray = XInternAtom(display_, "_STRAY_ANSWER", False);
-    std::vector<TOutgoing> outgoing;
-    auto put = [&](Window requestor, Atom property, Atom kind, const char* data, std::size_t size) {
-        XChangeProperty(display_, requestor, property, kind, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(data), static_cast<int>(size));
-    };
+    std::vector<TChunkedSend> outgoing;
     while (!stop_) {
         AwaitEvents(display_, 10);
         while (!stop_ && XPending(display_)) {
@@ -150,14 +118,7 @@ void TClipboardOwner::Serve() {
                 owns_ = false;
                 continue;
             }
-            if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete) {
-                auto at = std::find_if(outgoing.begin(), outgoing.end(), [&](const TOutgoing& o) {
-                    return o.Requestor == event.xproperty.window &&
-                           o.Property == event.xproperty.atom;
-                });
-                if (at == outgoing.end()) {
-                    continue;
-                }
+            if (TChunkedSend* at = ChunkAsked(outgoing, event)) {
                 if ((answer_.StallsHalfWay || answer_.VanishesHalfWay) &&
                     at->Chunks >= allChunks / 2) {
                     if (answer_.VanishesHalfWay) {
@@ -169,31 +130,22 @@ void TClipboardOwner::Serve() {
                     }
                     continue;
                 }
-                Sleep(answer_.DelayMs);
+                SleepMs(answer_.DelayMs);
                 const std::size_t part = std::min(chunk, allBytes - at->Sent);
-                put(at->Requestor, at->Property, type,
-                    answer_.MadeBytes ? made.data() : answer_.Bytes.data() + at->Sent, part);
-                at->Sent += part;
-                ++at->Chunks;
+                SendChunk(display_, *at,
+                          answer_.MadeBytes ? made.data() : answer_.Bytes.data() + at->Sent, part);
                 if (part == 0) {
                     delivered_ = true;
-                    outgoing.erase(at);
+                    EndChunks(outgoing, *at);
                 }
-                XFlush(display_);
                 continue;
             }
             if (event.type != SelectionRequest || answer_.Silent) {
                 continue;
             }
             const XSelectionRequestEvent& request = event.xselectionrequest;
-            XSelectionEvent reply{};
-            reply.type = SelectionNotify;
-            reply.requestor = request.requestor;
-            reply.selection = request.selection;
-            reply.target = request.target;
-            reply.time = request.time;
-            reply.property = request.property != None ? request.property : request.target;
-            Sleep(answer_.DelayMs);
+            XSelectionEvent reply = AnswerFor(request);
+            SleepMs(answer_.DelayMs);
             SendStrayAnswers(display_, request, stray, answer_.StrayAnswers);
             if (request.target == items32Target && answer_.Items32 > 0) {
                 PutItems32(display_, request.requestor, reply.property,
@@ -204,11 +156,8 @@ void TClipboardOwner::Serve() {
                                 PropModeReplace, reinterpret_cast<const unsigned char*>(offered),
                                 2);
             } else if (request.target == target && answer_.Incremental) {
-                XSelectInput(display_, request.requestor, PropertyChangeMask);
-                const long size = answer_.AnnouncesSize ? static_cast<long>(allBytes) : 0;
-                XChangeProperty(display_, request.requestor, reply.property, incr, 32,
-                                PropModeReplace, reinterpret_cast<const unsigned char*>(&size), 1);
-                outgoing.push_back({request.requestor, reply.property, 0, 0});
+                StartChunks(display_, outgoing, reply, type,
+                            answer_.AnnouncesSize ? static_cast<long>(allBytes) : 0);
             } else if (request.target == target) {
                 const int format = answer_.Format;
                 // Xlib takes 16-bit items as shorts and 32-bit ones as longs.
@@ -226,9 +175,7 @@ void TClipboardOwner::Serve() {
             } else {
                 reply.property = None;
             }
-            XSendEvent(display_, request.requestor, False, NoEventMask,
-                       reinterpret_cast<XEvent*>(&reply));
-            XFlush(display_);
+            SendAnswer(display_, reply);
             if (request.target != targets || request.target == items32Target) {
                 answered_ = true;
             }
@@ -294,28 +241,8 @@ std::optional<std::string> ReadSelection(const std::string& selection, const std
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     // The whole property, deleted once read; false when absent.
     auto take = [&](std::string& into, Atom& actual) {
-        long offset = 0;
-        unsigned long after = 0;
-        do {
-            int format = 0;
-            unsigned long count = 0;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(display, window, property, offset, 1 << 20, False,
-                                   AnyPropertyType, &actual, &format, &count, &after,
-                                   &data) != Success) {
-                return false;
-            }
-            if (data) {
-                const std::size_t unit = format == 8    ? 1
-                                         : format == 16 ? sizeof(short)
-                                                        : sizeof(long);
-                into.append(reinterpret_cast<const char*>(data), count * unit);
-                offset += static_cast<long>(count * static_cast<unsigned long>(format) / 32);
-                XFree(data);
-            }
-        } while (after > 0);
-        XDeleteProperty(display, window, property);
-        return actual != None;
+        int format = 0;
+        return TakeProperty(display, window, property, into, actual, format);
     };
     std::optional<std::string> result;
     bool chunked = false;

@@ -1,34 +1,14 @@
 #include "tests/support/DragSource.h"
 
+#include "tests/support/SelectionPeer.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <poll.h>
 
 namespace {
-
-struct TOutgoing {
-    Window Requestor;
-    Atom Property;
-    Atom Type;
-    std::size_t Sent;
-};
-
-void Sleep(int ms) {
-    if (ms > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    }
-}
-
-void AwaitEvents(Display* display, int ms) {
-    if (XPending(display)) {
-        return;
-    }
-    pollfd fd{ConnectionNumber(display), POLLIN, 0};
-    poll(&fd, 1, ms);
-}
 
 Atom Intern(Display* display, const char* name) {
     return XInternAtom(display, name, False);
@@ -133,7 +113,6 @@ std::string TDragSource::Piece(std::size_t from, std::size_t size) const {
 void TDragSource::Serve() {
     const Atom selection = Intern(display_, "XdndSelection");
     const Atom targets = Intern(display_, "TARGETS");
-    const Atom incr = Intern(display_, "INCR");
     const Atom status = Intern(display_, "XdndStatus");
     const Atom finished = Intern(display_, "XdndFinished");
     const std::size_t chunk = std::max<std::size_t>(1, answer_.Chunk);
@@ -141,7 +120,7 @@ void TDragSource::Serve() {
     for (const std::string& type : answer_.Types) {
         offered.push_back(Intern(display_, type.c_str()));
     }
-    std::vector<TOutgoing> outgoing;
+    std::vector<TChunkedSend> outgoing;
     auto vanish = [&] {
         XDestroyWindow(display_, window_);
         XCloseDisplay(display_);
@@ -165,31 +144,22 @@ void TDragSource::Serve() {
                 }
                 continue;
             }
-            if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete) {
-                auto at = std::find_if(outgoing.begin(), outgoing.end(), [&](const TOutgoing& o) {
-                    return o.Requestor == event.xproperty.window &&
-                           o.Property == event.xproperty.atom;
-                });
-                if (at == outgoing.end() || chunks_ == answer_.StallsAfter) {
+            if (TChunkedSend* at = ChunkAsked(outgoing, event)) {
+                if (chunks_ == answer_.StallsAfter) {
                     continue;
                 }
                 if (chunks_ == answer_.VanishesAfter) {
                     vanish();
                     return;
                 }
-                Sleep(answer_.DelayMs);
+                SleepMs(answer_.DelayMs);
                 const std::size_t size = std::min(chunk, TotalSize() - at->Sent);
-                const std::string piece = Piece(at->Sent, size);
-                XChangeProperty(display_, at->Requestor, at->Property, at->Type, 8, PropModeReplace,
-                                reinterpret_cast<const unsigned char*>(piece.data()),
-                                static_cast<int>(size));
-                at->Sent += size;
+                SendChunk(display_, *at, Piece(at->Sent, size).data(), size);
                 ++chunks_;
                 if (size == 0) {
                     delivered_ = true;
-                    outgoing.erase(at);
+                    EndChunks(outgoing, *at);
                 }
-                XFlush(display_);
                 continue;
             }
             if (event.type != SelectionRequest || event.xselectionrequest.selection != selection) {
@@ -204,13 +174,7 @@ void TDragSource::Serve() {
                 return;
             }
             const XSelectionRequestEvent& request = event.xselectionrequest;
-            XSelectionEvent reply{};
-            reply.type = SelectionNotify;
-            reply.requestor = request.requestor;
-            reply.selection = request.selection;
-            reply.target = request.target;
-            reply.time = request.time;
-            reply.property = request.property != None ? request.property : request.target;
+            XSelectionEvent reply = AnswerFor(request);
             const bool served =
                 std::find(offered.begin(), offered.end(), request.target) != offered.end();
             if (request.target == targets) {
@@ -221,12 +185,9 @@ void TDragSource::Serve() {
                                 reinterpret_cast<const unsigned char*>(list.data()),
                                 static_cast<int>(list.size()));
             } else if (served && answer_.Incremental) {
-                XSelectInput(display_, request.requestor, PropertyChangeMask);
-                const long size =
-                    answer_.Announces ? *answer_.Announces : static_cast<long>(TotalSize());
-                XChangeProperty(display_, request.requestor, reply.property, incr, 32,
-                                PropModeReplace, reinterpret_cast<const unsigned char*>(&size), 1);
-                outgoing.push_back({request.requestor, reply.property, request.target, 0});
+                StartChunks(display_, outgoing, reply, request.target,
+                            answer_.Announces ? *answer_.Announces
+                                              : static_cast<long>(TotalSize()));
             } else if (served) {
                 // In pieces, so the source holds no copy of a large text.
                 for (std::size_t at = 0, first = 1; first || at < TotalSize(); first = 0) {
@@ -242,9 +203,7 @@ void TDragSource::Serve() {
             } else {
                 reply.property = None;
             }
-            XSendEvent(display_, request.requestor, False, NoEventMask,
-                       reinterpret_cast<XEvent*>(&reply));
-            XFlush(display_);
+            SendAnswer(display_, reply);
         }
     }
 }
@@ -311,7 +270,7 @@ std::optional<bool> TDragSource::MoveTo(int x, int y, int timeoutMs) {
                 return accepted_;
             }
         }
-        Sleep(5);
+        SleepMs(5);
     }
     return std::nullopt;
 }
@@ -338,7 +297,7 @@ std::optional<TFinished> TDragSource::WaitForFinished(int timeoutMs) {
                 return finished_;
             }
         }
-        Sleep(5);
+        SleepMs(5);
     }
 }
 

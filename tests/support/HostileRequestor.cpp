@@ -1,5 +1,7 @@
 #include "tests/support/HostileRequestor.h"
 
+#include "tests/support/SelectionPeer.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <poll.h>
 #include <vector>
 
 namespace {
@@ -147,42 +148,25 @@ int ReadAtOnce(const std::string& selection, const std::vector<std::string>& tar
                           CurrentTime);
     }
     XFlush(display);
-    // Reads the reader's property in parts, counts and checks it, deletes
-    // it; whether it held anything.
+    // Reads the reader's property whole, counts and checks it, deletes it;
+    // whether it held anything.
     auto take = [&](TReader& r, Atom& type) {
-        long offset = 0;
-        unsigned long after = 0;
-        std::size_t got = 0;
-        do {
-            int format = 0;
-            unsigned long count = 0;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(display, r.Window, property, offset, 64 * 1024, False,
-                                   AnyPropertyType, &type, &format, &count, &after,
-                                   &data) != Success) {
-                return false;
-            }
-            if (data) {
-                if (format == 8 && type != incr) {
-                    for (unsigned long i = 0; i < count; ++i) {
-                        r.Good = r.Good && static_cast<char>(data[i]) == byte;
-                    }
-                    got += count;
-                }
-                offset += static_cast<long>(count * static_cast<unsigned long>(format) / 32);
-                XFree(data);
-            }
-        } while (after > 0);
-        XDeleteProperty(display, r.Window, property);
-        r.Bytes += got;
-        return type != None;
+        std::string data;
+        int format = 0;
+        if (!TakeProperty(display, r.Window, property, data, type, format)) {
+            return false;
+        }
+        if (format == 8 && type != incr) {
+            r.Good = r.Good && data.find_first_not_of(byte) == std::string::npos;
+            r.Bytes += data.size();
+        }
+        return true;
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     int done = 0;
     while (done < readers && std::chrono::steady_clock::now() < deadline) {
         if (!XPending(display)) {
-            pollfd fd{ConnectionNumber(display), POLLIN, 0};
-            poll(&fd, 1, 10);
+            AwaitEvents(display, 10);
             continue;
         }
         XEvent event;

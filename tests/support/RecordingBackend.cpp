@@ -409,6 +409,14 @@ void StartAccessibility() {
     ++state.AccessibilityStarts;
 }
 
+void SetAccessibleDescription(TNativeControl* control, const std::string& text) {
+    dynamic_cast<TRecordedWidget*>(control)->AccessibleDescription = text;
+}
+
+void StackChildren(TNativeControl* parent, const std::vector<TNativeControl*>& children) {
+    dynamic_cast<TRecordedWidget*>(parent)->StackedChildren = children;
+}
+
 } // namespace
 
 TNativeCapabilities AllCapabilities() {
@@ -417,7 +425,9 @@ TNativeCapabilities AllCapabilities() {
             .ModalWindows = true,
             .EditNames = true,
             .ShowErrorBox = &ShowErrorBox,
-            .StartAccessibility = &StartAccessibility};
+            .StartAccessibility = &StartAccessibility,
+            .SetAccessibleDescription = &SetAccessibleDescription,
+            .StackChildren = &StackChildren};
 }
 
 TRecordedWidget* Focused() {
@@ -430,14 +440,6 @@ namespace Native {
 
 TNativeForm* CreateForm(TNativeFormEvents& events) {
     return new TRecordedForm(events);
-}
-
-void SetAccessibleDescription(TNativeControl* control, const std::string& text) {
-    dynamic_cast<TRecordedWidget*>(control)->AccessibleDescription = text;
-}
-
-void StackChildren(TNativeControl* parent, const std::vector<TNativeControl*>& children) {
-    dynamic_cast<TRecordedWidget*>(parent)->StackedChildren = children;
 }
 
 TNativeEdit* CreateEdit(TNativeEditEvents& events) {

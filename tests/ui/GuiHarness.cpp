@@ -107,9 +107,14 @@ void TGuiHarness::Settle() {
                       << " s";
         return;
     }
-    // Then let what the events started (repaints, focus changes) finish.
+    // Then let what the events started (repaints, focus changes) finish:
+    // two turns of the program's own loop. The work itself dispatches
+    // nothing: an event dispatched inside it could open a modal loop (a
+    // menu whose click a window manager let through late, or whose
+    // clipboard answer came late), and that loop would wait for input from
+    // this thread, which waits for the work.
     for (int i = 0; i < 2 && !ended_; ++i) {
-        driver_->RunOnGuiThread([] { Application->ProcessMessages(); });
+        driver_->RunOnGuiThread([] {});
     }
 }
 

@@ -5,6 +5,7 @@
 // the text as valid UTF-8 within its limit, parse after Enter as that text
 // typed would, and the program must answer throughout. Copying out: what a
 // box holds comes back whole to another client, however large.
+#include "tests/support/BoxText.h"
 #include "tests/support/ClipboardOwner.h"
 #include "tests/ui/GuiHarness.h"
 
@@ -154,21 +155,6 @@ TBoxes ReadBoxes(TGuiHarness& gui) {
     return gui.Gui([] {
         return TBoxes{Form1->Edit1->Text(), Form1->Edit2->Text(), Form1->Edit3->Text()};
     });
-}
-
-std::size_t Characters(const std::string& text) {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size(); at += Utf8CharacterLength(text, at)) {
-        ++count;
-    }
-    return count;
-}
-
-// A short text to say which text a box holds in a failure message.
-std::string Shown(const std::string& text) {
-    return text.size() <= 40
-               ? text
-               : text.substr(0, 40) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 void PasteInto(TGuiHarness& gui, TEdit* box, TPasteBy by) {

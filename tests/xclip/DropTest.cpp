@@ -6,6 +6,7 @@
 // its room, or stay as it was with nothing of a part received; the source
 // is told the outcome; the program answers a key within 1 s throughout,
 // stays within a bound of memory, and takes the next drop.
+#include "tests/support/BoxText.h"
 #include "tests/support/DragSource.h"
 #include "tests/ui/GuiHarness.h"
 
@@ -176,26 +177,12 @@ std::vector<TBox> Boxes() {
             {"Binary", Form1->Edit3, kUnlimitedRoom}};
 }
 
-std::size_t Characters(const std::string& text) {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size(); at += Utf8CharacterLength(text, at)) {
-        ++count;
-    }
-    return count;
-}
-
 std::string FirstCharacters(const std::string& text, std::size_t count) {
     std::size_t at = 0;
     for (std::size_t n = 0; n < count && at < text.size(); ++n) {
         at += Utf8CharacterLength(text, at);
     }
     return text.substr(0, at);
-}
-
-std::string Shown(const std::string& text) {
-    return text.size() <= 40
-               ? text
-               : text.substr(0, 40) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 long StatusKiB(const char* field) {
@@ -227,6 +214,17 @@ void ExpectAnswersWithin1s(TGuiHarness& gui) {
     const auto start = TClock::now();
     gui.Settle();
     EXPECT_LT(TClock::now() - start, 1s) << "the program answered late";
+}
+
+// The source drops and is told no: its data never asked for, and the
+// program answers a key within a second.
+void ExpectDropRefused(TGuiHarness& gui, TDragSource& source) {
+    source.Drop();
+    const auto finished = source.WaitForFinished(5000);
+    ASSERT_TRUE(finished.has_value());
+    EXPECT_FALSE(finished->Taken);
+    EXPECT_FALSE(source.Requested());
+    ExpectAnswersWithin1s(gui);
 }
 
 std::string TextOf(TGuiHarness& gui, TEdit* box) {
@@ -427,12 +425,7 @@ TEST(DropRefused, WhereNoInputMayGo) {
         TDragSource source(Plain("12"));
         ASSERT_TRUE(source.Ready());
         EXPECT_EQ(source.MoveTo(at.X, at.Y), std::optional<bool>(false));
-        source.Drop();
-        const auto finished = source.WaitForFinished(5000);
-        ASSERT_TRUE(finished.has_value());
-        EXPECT_FALSE(finished->Taken);
-        EXPECT_FALSE(source.Requested());
-        ExpectAnswersWithin1s(gui);
+        ExpectDropRefused(gui, source);
     };
     gui.Gui([] {
         Form1->Edit1->SetText("3");
@@ -482,12 +475,7 @@ TEST(DropRefused, OnTheMainWindowUnderAModalDialog) {
         }
         ++tried;
         EXPECT_EQ(status, std::optional<bool>(false));
-        source.Drop();
-        const auto finished = source.WaitForFinished(5000);
-        ASSERT_TRUE(finished.has_value());
-        EXPECT_FALSE(finished->Taken);
-        EXPECT_FALSE(source.Requested());
-        ExpectAnswersWithin1s(gui);
+        ExpectDropRefused(gui, source);
         EXPECT_EQ(TextOf(gui, box), before);
     }
     EXPECT_GT(tried, 0) << "the dialog covered every box";

@@ -5,6 +5,7 @@
 // program goes on answering the user's keys within a second, the box holds
 // valid text within its bound, the program's peak memory stays within the
 // case's allowance, and an ordinary paste works afterwards.
+#include "tests/support/BoxText.h"
 #include "tests/support/ClipboardOwner.h"
 #include "tests/support/HostileRequestor.h"
 #include "tests/ui/GuiHarness.h"
@@ -75,6 +76,11 @@ struct THostileCase {
 #endif
 };
 
+// For owners that answer with millions of format-32 items: what reading
+// them all would take is several times this, and the owner of the test's
+// own writes them in parts of half a megabyte.
+constexpr std::size_t kItemsAllowance = 16 * kMiB;
+
 std::ostream& operator<<(std::ostream& out, const THostileCase& c) {
     return out << c.Name;
 }
@@ -103,6 +109,14 @@ THostileCase Named(const char* name) {
     return c;
 }
 
+// Copied bytes of the Binary box's text, then read by these requestors.
+THostileCase Read(const char* name, std::size_t copied, TRequestPlan plan) {
+    THostileCase c = Named(name);
+    c.Copied = copied;
+    c.Requests = std::move(plan);
+    return c;
+}
+
 TOwnerAnswer Answer(std::string bytes) {
     TOwnerAnswer answer;
     answer.Bytes = std::move(bytes);
@@ -112,17 +126,23 @@ TOwnerAnswer Answer(std::string bytes) {
 std::vector<THostileCase> HostileCases() {
     std::vector<THostileCase> cases;
     {
+        // Four million items (the X server takes long to append more): a
+        // reader that takes them all holds 32 MB in Xlib's copy alone (a
+        // long an item) and as much again in its own, past this case's
+        // allowance under the address sanitizer too; one that stops at its
+        // bound holds a few kilobytes of them.
         TOwnerAnswer items = Answer("");
-        // Four million: the X server takes long to append more.
         items.Items32Target = "UTF8_STRING";
         items.Items32 = 4'000'000;
-        cases.push_back(Paste("Utf8AsFourMillionItems", items));
-    }
-    {
-        TOwnerAnswer items = Answer("12");
+        THostileCase utf8 = Paste("Utf8AsFourMillionItems", items);
+        utf8.Allowance = kItemsAllowance;
+        cases.push_back(utf8);
+        items = Answer("12");
         items.Items32Target = "TARGETS";
         items.Items32 = 4'000'000;
-        cases.push_back(Paste("TargetsOfFourMillionItems", items, "512"));
+        THostileCase targets = Paste("TargetsOfFourMillionItems", items, "512");
+        targets.Allowance = kItemsAllowance;
+        cases.push_back(targets);
         items.Items32 = 100'000;
         cases.push_back(Paste("TargetsOfAHundredThousandAtoms", items, "512"));
     }
@@ -171,42 +191,17 @@ std::vector<THostileCase> HostileCases() {
         cases.push_back(churn);
     }
     {
-        THostileCase own = Named("RequestorIsTheMainWindow");
-        own.Copied = 300 * kKiB;
-        own.Requests = Requests("UTF8_STRING", 1, 0, true);
-        cases.push_back(own);
-        THostileCase silent = Named("TwoThousandReadersThatNeverDelete");
-        silent.Copied = kMiB;
-        silent.Requests = Requests("STRING", 2000);
-        cases.push_back(silent);
-        THostileCase flood = Named("FloodOfStringRequests");
-        flood.Copied = kMiB;
-        flood.Requests = Requests("STRING", 0, 3000);
-        cases.push_back(flood);
-        THostileCase multiple = Named("MultipleRequests");
-        multiple.Copied = kMiB;
-        multiple.Requests = Requests("MULTIPLE", 100);
-        cases.push_back(multiple);
+        cases.push_back(
+            Read("RequestorIsTheMainWindow", 300 * kKiB, Requests("UTF8_STRING", 1, 0, true)));
+        cases.push_back(Read("TwoThousandReadersThatNeverDelete", kMiB, Requests("STRING", 2000)));
+        cases.push_back(Read("FloodOfStringRequests", kMiB, Requests("STRING", 0, 3000)));
+        cases.push_back(Read("MultipleRequests", kMiB, Requests("MULTIPLE", 100)));
         THostileCase readers = Named("FiftyReadersAtOnce");
         readers.Copied = kMiB;
         readers.FiftyReaders = true;
         cases.push_back(readers);
     }
     return cases;
-}
-
-std::size_t Characters(const std::string& text) {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size(); at += Utf8CharacterLength(text, at)) {
-        ++count;
-    }
-    return count;
-}
-
-std::string Shown(const std::string& text) {
-    return text.size() <= 40
-               ? text
-               : text.substr(0, 40) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 // A key the user presses: Tab takes the focus out of the box it was in.

@@ -17,6 +17,11 @@ const TNativeCapabilities& Capabilities() {
         // X has no message box of its own: the library's form shows.
         .ShowErrorBox = nullptr,
         .StartAccessibility = &StartAccessibility,
+        // The adapter reads the description and the order of the children
+        // from the library's controls; FLTK's order of children only
+        // decides drawing.
+        .SetAccessibleDescription = nullptr,
+        .StackChildren = nullptr,
     };
     return offered;
 }

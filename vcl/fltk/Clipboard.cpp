@@ -3,11 +3,7 @@
 #include "vcl/x11/XLayer.h"
 
 #include <FL/Fl.H>
-// fl_message_window: the window FLTK owns its selections with.
-#define FL_INTERNALS
 #include <FL/x.H>
-
-#include <X11/Xatom.h>
 
 namespace {
 
@@ -31,7 +27,7 @@ void Cancel(void (*run)(void*), void* data) {
 }
 
 bool OwnWindow(Window window) {
-    return window == fl_message_window || fl_find(window) != nullptr;
+    return fl_find(window) != nullptr;
 }
 
 } // namespace
@@ -53,30 +49,23 @@ void AskClipboardOffersText(Fl_Window* window, std::function<void(bool)> answer)
         return;
     }
     JoinXLayer();
-    AskClipboardOffersText(fl_message_window, std::move(answer));
+    AskClipboardOffersText(std::move(answer));
 }
 
 void TakeOverPrimaryFromToolkit(const std::string& text) {
+    // The selection FLTK has just taken is served by the program instead;
+    // FLTK, told it has lost it, lets its copy go.
     JoinXLayer();
-    if (XGetSelectionOwner(fl_display, XA_PRIMARY) == fl_message_window) {
-        OfferSelection(TSelection::Primary, text);
-    }
+    OfferSelection(TSelection::Primary, text);
 }
 
-bool RequestSelectionText(TSelection which, std::size_t mostBytes,
+void RequestSelectionText(TSelection which, std::size_t mostBytes,
                           std::function<void(std::string)> receive) {
     JoinXLayer();
-    const Atom selection =
-        which == TSelection::Clipboard ? XInternAtom(fl_display, "CLIPBOARD", False) : XA_PRIMARY;
-    if (fl_message_window != None &&
-        XGetSelectionOwner(fl_display, selection) == fl_message_window) {
-        return false;
-    }
     ReceiveSelectionText(which, mostBytes,
                          [receive = std::move(receive)](std::optional<std::string> text) {
                              if (text) {
                                  receive(std::move(*text));
                              }
                          });
-    return true;
 }

@@ -162,7 +162,7 @@ class TEditWidget : public Fl_Input {
                 return 1;
             }
             int result = Fl_Input::handle(event);
-            if (position() != mark()) {
+            if (Fl::event_button() == FL_LEFT_MOUSE && position() != mark()) {
                 // The input has just offered the selection it made with the
                 // mouse: served by the backend in any size.
                 TakeOverPrimaryFromToolkit(SelectedText());
@@ -231,8 +231,8 @@ class TEditWidget : public Fl_Input {
         return 1;
     }
 
-    // Text FLTK delivers itself (its own copy): the same
-    // insertion as the backend's own pastes.
+    // Text FLTK would deliver itself (the program asks it for none): the
+    // same insertion as the backend's own pastes.
     int PasteText() {
         if (Fl::event_text() && Fl::event_length() > 0) {
             InsertPasted(
@@ -262,19 +262,15 @@ class TEditWidget : public Fl_Input {
     void PasteFrom(TSelection which) {
         auto tracker = std::make_shared<Fl_Widget_Tracker>(this);
         // No more is read of the owner's text than the room can take.
-        bool requested = RequestSelectionText(which, BytesThatCanMatter(RoomForPaste()),
-                                              [this, tracker](std::string text) {
-                                                  if (!tracker->deleted()) {
-                                                      NotingChange([&] {
-                                                          InsertPasted(text);
-                                                          return 0;
-                                                      });
-                                                  }
-                                              });
-        if (!requested) {
-            // The toolkit's own copy, delivered in-process as FL_PASTE.
-            Fl::paste(*this, which == TSelection::Clipboard ? 1 : 0);
-        }
+        RequestSelectionText(which, BytesThatCanMatter(RoomForPaste()),
+                             [this, tracker](std::string text) {
+                                 if (!tracker->deleted()) {
+                                     NotingChange([&] {
+                                         InsertPasted(text);
+                                         return 0;
+                                     });
+                                 }
+                             });
     }
 
     // The selection onto the clipboard, served by the backend; 0 when

@@ -156,20 +156,41 @@ void TFormWindow::MakeXWindow() {
     // manager reads.
     WriteFrameHints(fl_display, xid, frame_);
     WriteWindowClass(fl_display, xid, ApplicationTitle());
-    if (centre_) {
-        centre_ = false;
-        TRect frame = RequestFrameExtents(fl_display, xid);
+    if (!centre_) {
+        Map(showIt);
+        return;
+    }
+    // Centred by its outer size: it maps once the window manager has said
+    // what frame it will put round it, the loop going on meanwhile.
+    centre_ = false;
+    AskFrameExtents(xid, [this, showIt](const TRect& frame) {
         TPoint at = CentredClientPosition(Native::Desktop(), frame, w(), h());
         if (at.X != this->x() || at.Y != this->y()) {
             position(at.X, at.Y);
         }
-    }
+        Map(showIt);
+    });
+}
 
-    XMapWindow(fl_display, xid);
+void TFormWindow::Map(bool showIt) {
+    XMapWindow(fl_display, fl_xid(this));
     if (showIt) {
         set_visible();
         handle(FL_SHOW); // shows what the window holds
         redraw();
+    }
+}
+
+void TFormWindow::hide() {
+    if (shown()) {
+        ForgetFrameExtents(fl_xid(this));
+    }
+    Fl_Double_Window::hide();
+}
+
+TFormWindow::~TFormWindow() {
+    if (shown()) {
+        ForgetFrameExtents(fl_xid(this));
     }
 }
 

@@ -10,6 +10,7 @@
 class TFormWindow : public Fl_Double_Window {
   public:
     explicit TFormWindow(TNativeFormEvents& events);
+    ~TFormWindow() override;
     TNativeFormEvents& Events() const { return events_; }
 
     void SetFrame(const TNativeFrame& frame) { frame_ = frame; }
@@ -20,6 +21,7 @@ class TFormWindow : public Fl_Double_Window {
     bool AcceptsInput() const { return acceptsInput_; }
 
     void show() override;
+    void hide() override;
     void resize(int x, int y, int width, int height) override;
     int handle(int event) override;
     void draw() override;
@@ -28,6 +30,8 @@ class TFormWindow : public Fl_Double_Window {
     // What Fl_X::make_xid does for a top-level window, with the frame's
     // hints and the centring put in before the map.
     void MakeXWindow();
+    // Maps the window made; shown, FLTK draws it from then on.
+    void Map(bool showIt);
     static void WindowCallback(Fl_Widget* widget, void* data);
 
     TNativeFormEvents& events_;

@@ -118,14 +118,3 @@ void TFltkControl::FocusWidget() {
 bool TFltkControl::WidgetHasFocus() const {
     return Fl::focus() == Widget;
 }
-
-namespace Native {
-
-// The adapter reads the description from the control itself.
-void SetAccessibleDescription(TNativeControl*, const std::string&) {}
-
-// Assistive technologies get the order of the library's controls from the
-// adapter; FLTK's order of children only decides drawing.
-void StackChildren(TNativeControl*, const std::vector<TNativeControl*>&) {}
-
-} // namespace Native

@@ -241,11 +241,3 @@ void ReleaseDescribed(TWin32Described*& described) {
         described = nullptr;
     }
 }
-
-namespace Native {
-
-// Nothing to start: the standard controls answer from their first message
-// on, and the rest comes with a reader's first request.
-void StartAccessibility() {}
-
-} // namespace Native

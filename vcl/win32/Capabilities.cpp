@@ -1,6 +1,7 @@
 // What the Win32 backend offers of the optional part of the interface.
 #include "vcl/Native.h"
 #include "vcl/win32/ErrorBox.h"
+#include "vcl/win32/Widget.h"
 
 namespace Native {
 
@@ -21,6 +22,10 @@ const TNativeCapabilities& Capabilities() {
         // Automation through the system's proxies) by themselves from their
         // first message on: there is nothing to start.
         .StartAccessibility = nullptr,
+        // A description through the window's accessible object; the
+        // z-order, which screen readers walk.
+        .SetAccessibleDescription = &SetAccessibleDescription,
+        .StackChildren = &StackChildren,
     };
     return offered;
 }

@@ -14,6 +14,7 @@ class TWin32Form : public TWin32Kind<TWin32Widget, TNativeForm> {
         Left = Top = CW_USEDEFAULT;
         Width = Height = 100;
         Visible = false;
+        FillsBackground = true;
     }
 
     ~TWin32Form() override {
@@ -148,10 +149,6 @@ class TWin32Form : public TWin32Kind<TWin32Widget, TNativeForm> {
                 events_.NativeActivated();
             }
             return 0;
-        case WM_ERASEBKGND:
-            handled = true;
-            EraseBackground(reinterpret_cast<HDC>(wParam));
-            return 1;
         case WM_PAINT: {
             handled = true;
             LRESULT result = CallDefault(message, wParam, lParam);

@@ -6,24 +6,18 @@
 #include "vcl/win32/Widget.h"
 
 TWin32Pane::TWin32Pane(DWORD style, DWORD exStyle)
-    : TWin32Widget(kPaneClass, WS_CHILD | style, exStyle, nullptr) {}
+    : TWin32Widget(kPaneClass, WS_CHILD | style, exStyle, nullptr) {
+    FillsBackground = true;
+}
 
 LRESULT TWin32Pane::Message(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-    switch (message) {
-    case WM_ERASEBKGND:
-        handled = true;
-        EraseBackground(reinterpret_cast<HDC>(wParam));
-        return 1;
-    case WM_PAINT: {
+    if (message == WM_PAINT) {
         handled = true;
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(Handle, &paint);
         Paint(dc);
         EndPaint(Handle, &paint);
         return 0;
-    }
-    default:
-        break;
     }
     return TWin32Widget::Message(message, wParam, lParam, handled);
 }

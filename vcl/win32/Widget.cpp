@@ -264,6 +264,13 @@ LRESULT TWin32Widget::Message(UINT message, WPARAM wParam, LPARAM lParam, bool& 
     if (message == WM_SETFOCUS && focusEvents_) {
         focusEvents_->NativeFocusGained();
     }
+    if (message == WM_ERASEBKGND && FillsBackground) {
+        RECT area{};
+        GetClientRect(Handle, &area);
+        FillRect(reinterpret_cast<HDC>(wParam), &area, BrushOf(Color));
+        handled = true;
+        return 1;
+    }
     LRESULT result = 0;
     handled = message == WM_GETOBJECT && !description_.empty() &&
               AnswerDescribed(Handle, wParam, lParam, description_, described_, result);
@@ -276,14 +283,6 @@ HBRUSH TWin32Widget::ControlColor(HDC dc) {
     return BrushOf(Color);
 }
 
-void TWin32Widget::EraseBackground(HDC dc) {
-    RECT area{};
-    GetClientRect(Handle, &area);
-    FillRect(dc, &area, BrushOf(Color));
-}
-
-namespace Native {
-
 void SetAccessibleDescription(TNativeControl* control, const std::string& text) {
     WidgetOf(control)->SetAccessibleDescription(text);
 }
@@ -291,5 +290,3 @@ void SetAccessibleDescription(TNativeControl* control, const std::string& text) 
 void StackChildren(TNativeControl* parent, const std::vector<TNativeControl*>& children) {
     WidgetOf(parent)->StackChildren(children);
 }
-
-} // namespace Native

@@ -119,8 +119,9 @@ class TWin32Widget {
     int Left = 0, Top = 0, Width = 0, Height = 0;
     bool Visible;
     std::wstring WindowText;
-    // Fills the client area with the control's colour.
-    void EraseBackground(HDC dc);
+    // Whether WM_ERASEBKGND fills the client area with the control's
+    // colour, rather than the class erasing it its own way.
+    bool FillsBackground = false;
 
   private:
     void Create(HWND parent);
@@ -152,3 +153,7 @@ template <class TBase, class I> class TWin32Kind : public TNativeKind<TBase, I> 
 TWin32Widget* WidgetOf(HWND window);
 // The widget behind a native control of this backend.
 TWin32Widget* WidgetOf(TNativeControl* control);
+
+// TNativeCapabilities' operations of every kind, passed to the widget.
+void SetAccessibleDescription(TNativeControl* control, const std::string& text);
+void StackChildren(TNativeControl* parent, const std::vector<TNativeControl*>& children);

@@ -1,14 +1,19 @@
 #include "vcl/x11/FrameHints.h"
 
+#include "vcl/x11/XLayer.h"
 #include "vcl/x11/XProperties.h"
 
 #include <X11/Xatom.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 
 namespace {
+
+void GiveUp(void* data);
 
 // The atoms every form's window is given, asked for in one round trip at
 // the first showing.
@@ -49,6 +54,43 @@ std::string ProgramName() {
     }
     const char* slash = std::strrchr(path, '/');
     return slash ? slash + 1 : path;
+}
+
+// A window waiting for its frame before it maps.
+struct TFrameQuestion {
+    Window Xid;
+    std::function<void(const TRect&)> Answered;
+};
+std::vector<std::unique_ptr<TFrameQuestion>> questions;
+// A window manager that answers does so in a round trip or two; one that
+// has not within this will not, and the window maps without a frame known.
+constexpr double kFrameWait = 0.2;
+
+Atom Named(const char* name) {
+    return XInternAtom(XConnection(), name, False);
+}
+
+TFrameQuestion* QuestionFor(Window xid) {
+    auto at = std::find_if(questions.begin(), questions.end(),
+                           [xid](const auto& q) { return q->Xid == xid; });
+    return at == questions.end() ? nullptr : at->get();
+}
+
+void Remove(TFrameQuestion* question) {
+    XCancel(GiveUp, question);
+    questions.erase(std::find_if(questions.begin(), questions.end(),
+                                 [question](const auto& q) { return q.get() == question; }));
+}
+
+// Takes the question out before answering, so the answer may ask again.
+void Answer(TFrameQuestion* question, const TRect& frame) {
+    auto answered = std::move(question->Answered);
+    Remove(question);
+    answered(frame);
+}
+
+void GiveUp(void* data) {
+    Answer(static_cast<TFrameQuestion*>(data), {});
 }
 
 } // namespace
@@ -111,37 +153,46 @@ void WriteWindowClass(Display* display, Window xid, const std::string& applicati
                     static_cast<int>(classHint.size()));
 }
 
-TRect RequestFrameExtents(Display* display, Window xid) {
-    Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
-    Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
-    if (!WindowManagerSupports(display, request)) {
-        return {};
+void AskFrameExtents(Window xid, std::function<void(const TRect& frame)> answered) {
+    Display* display = XConnection();
+    if (!WindowManagerSupports(display, Named("_NET_REQUEST_FRAME_EXTENTS"))) {
+        answered({});
+        return;
     }
+    questions.push_back(std::make_unique<TFrameQuestion>(TFrameQuestion{xid, std::move(answered)}));
+    TFrameQuestion* question = questions.back().get();
     XEvent message{};
     message.xclient.type = ClientMessage;
     message.xclient.window = xid;
-    message.xclient.message_type = request;
+    message.xclient.message_type = Named("_NET_REQUEST_FRAME_EXTENTS");
     message.xclient.format = 32;
     XSendEvent(display, DefaultRootWindow(display), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &message);
     XFlush(display);
-    struct TWanted {
-        Window Xid;
-        Atom Property;
-    } wanted{xid, extents};
-    auto isAnswer = [](const XEvent& e, const void* data) {
-        auto* w = static_cast<const TWanted*>(data);
-        return e.type == PropertyNotify && e.xproperty.window == w->Xid &&
-               e.xproperty.atom == w->Property;
-    };
-    XEvent answer;
-    if (!TakeMatchingEvent(display, isAnswer, &wanted, 200, &answer)) {
-        return {};
+    XAfter(kFrameWait, GiveUp, question);
+}
+
+void ForgetFrameExtents(Window xid) {
+    if (TFrameQuestion* question = QuestionFor(xid)) {
+        Remove(question);
     }
-    std::vector<long> values = WindowProperty32(display, xid, "_NET_FRAME_EXTENTS", XA_CARDINAL);
-    if (values.size() != 4) {
-        return {};
+}
+
+void TakeFrameExtentsEvent(const XEvent& event) {
+    if (event.type != PropertyNotify || event.xproperty.state != PropertyNewValue ||
+        questions.empty() || event.xproperty.atom != Named("_NET_FRAME_EXTENTS")) {
+        return;
     }
-    return {static_cast<int>(values[0]), static_cast<int>(values[2]), static_cast<int>(values[1]),
-            static_cast<int>(values[3])};
+    TFrameQuestion* question = QuestionFor(event.xproperty.window);
+    if (!question) {
+        return;
+    }
+    std::vector<long> values = WindowProperty32(XConnection(), question->Xid,
+                                                "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    TRect frame;
+    if (values.size() == 4) {
+        frame = {static_cast<int>(values[0]), static_cast<int>(values[2]),
+                 static_cast<int>(values[1]), static_cast<int>(values[3])};
+    }
+    Answer(question, frame);
 }

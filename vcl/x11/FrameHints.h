@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <string>
 
 // _MOTIF_WM_HINTS (the allowed actions and the decorations drawn) and
@@ -16,7 +17,16 @@ void WriteFrameHints(Display* display, Window xid, const TNativeFrame& frame);
 // application's name, the title's first word. Taskbars group and name the
 // windows by these.
 void WriteWindowClass(Display* display, Window xid, const std::string& applicationTitle);
-// The frame a window manager will put round the window, asked before it
-// is mapped where the window manager answers such a request: left, top,
-// right and bottom in that order; all 0 without one.
-TRect RequestFrameExtents(Display* display, Window xid);
+// Asks the window manager for the frame it will put round xid, a window
+// not yet mapped, without waiting: answered runs once, from the loop, with
+// the frame's left, top, right and bottom in that order, when the window
+// manager has published them; all 0 at once where no window manager
+// answers such a request, or when none came within a bounded wait.
+// Once the X layer is attached.
+void AskFrameExtents(Window xid, std::function<void(const TRect& frame)> answered);
+// Forgets the question for xid (its window is going); answered never runs.
+void ForgetFrameExtents(Window xid);
+// Answers the question whose answer the event brings (the window
+// manager's _NET_FRAME_EXTENTS on its window). Leaves the event to the
+// toolkit.
+void TakeFrameExtentsEvent(const XEvent& event);

@@ -64,9 +64,9 @@ void ReceiveSelectionText(TSelection which, std::size_t mostBytes, TSelectionRec
 // --- The edit menu's question ---------------------------------------------------
 
 // Whether the clipboard's owner offers text. answer runs once from the
-// loop: at once when there is no owner or it is the program itself (or
-// toolkitWindow, a window whose ownership counts as the program's own),
-// else when the owner's TARGETS come, or with false after a bounded wait.
-// A new question replaces one not yet answered, whose answer never runs.
-void AskClipboardOffersText(unsigned long toolkitWindow, std::function<void(bool)> answer);
+// loop: at once when there is no owner or it is the program's selection
+// window, else when the owner's TARGETS come (the toolkit's own copy, too,
+// answers from the loop), or with false after a bounded wait. A new
+// question replaces one not yet answered, whose answer never runs.
+void AskClipboardOffersText(std::function<void(bool)> answer);
 void CancelClipboardQuestion();

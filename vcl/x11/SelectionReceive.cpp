@@ -91,8 +91,8 @@ void Finish(TRequest* request, std::optional<std::string> text, bool offersText)
     XDeleteProperty(Connection(), SelectionWindow(), ended->Property);
     XFlush(Connection());
     if (ended->Question) {
-        // The user's input, held while the question was out, goes on.
-        ReleaseUserInput();
+        // What came while the question was out goes on to the toolkit.
+        ReleaseHeldEvents();
         if (ended->Answer) {
             ended->Answer(offersText);
         }
@@ -364,7 +364,7 @@ void ReceiveSelectionText(TSelection which, std::size_t mostBytes, TSelectionRec
     ReceiveSelection(ask, std::move(done));
 }
 
-void AskClipboardOffersText(unsigned long toolkitWindow, std::function<void(bool)> answer) {
+void AskClipboardOffersText(std::function<void(bool)> answer) {
     CancelClipboardQuestion();
     const Atom clipboard = SelectionAtom(TSelection::Clipboard);
     const Window owner = XGetSelectionOwner(Connection(), clipboard);
@@ -372,15 +372,14 @@ void AskClipboardOffersText(unsigned long toolkitWindow, std::function<void(bool
         answer(false);
         return;
     }
-    // The program's own copy (text only): asking ourselves would wait for
-    // an answer only our loop could give.
-    if (owner == SelectionWindowIfMade() || owner == toolkitWindow) {
+    // The program's own copy (text only): no round trip through the server.
+    if (owner == SelectionWindowIfMade()) {
         answer(true);
         return;
     }
     TRequest* request = Start(clipboard, XEventTime(), true);
     request->Answer = std::move(answer);
-    HoldUserInput();
+    HoldToolkitEvents();
     Convert(*request, NamedAtom("TARGETS"));
 }
 

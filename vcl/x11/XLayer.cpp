@@ -1,6 +1,7 @@
 #include "vcl/x11/XLayer.h"
 
 #include "vcl/x11/Drop.h"
+#include "vcl/x11/FrameHints.h"
 #include "vcl/x11/SelectionWindow.h"
 
 #include <vector>
@@ -9,24 +10,26 @@ namespace {
 
 TXHost host;
 
-// Past this much input held, it is let through: no wait is worth losing
-// the user's order for long.
+// Past this many events held, they are let through: no wait is worth
+// holding the program's windows back for long.
 constexpr std::size_t kMostHeld = 512;
 bool holding = false;
 std::vector<XEvent> held;
 
-bool IsUserInput(int type) {
-    return type == KeyPress || type == KeyRelease || type == ButtonPress || type == ButtonRelease ||
-           type == MotionNotify;
+// The selection conversation goes on while the toolkit's events are held:
+// other programs' requests are served, and the answer waited for comes.
+bool IsSelectionEvent(int type) {
+    return type == SelectionRequest || type == SelectionClear || type == SelectionNotify ||
+           type == PropertyNotify;
 }
 
 } // namespace
 
-void HoldUserInput() {
+void HoldToolkitEvents() {
     holding = true;
 }
 
-void ReleaseUserInput() {
+void ReleaseHeldEvents() {
     holding = false;
     // Put back last first, so the first comes out first.
     for (auto at = held.rbegin(); at != held.rend(); ++at) {
@@ -64,10 +67,13 @@ bool IsProgramWindow(Window window) {
 }
 
 bool TakeXEvent(const XEvent& e) {
-    if (holding && IsUserInput(e.type)) {
+    // A window waiting for its frame maps once the window manager has
+    // told it; the toolkit sees the event too.
+    TakeFrameExtentsEvent(e);
+    if (holding && !IsSelectionEvent(e.type)) {
         held.push_back(e);
         if (held.size() >= kMostHeld) {
-            ReleaseUserInput();
+            ReleaseHeldEvents();
         }
         return true;
     }
@@ -78,8 +84,7 @@ bool TakeXEvent(const XEvent& e) {
     // window alone: an answer sent to one of its other windows answers
     // nothing it asked (any client may send one, or name such a window as
     // requestor) and must not reach the toolkit's paste code.
-    if (e.type == SelectionNotify && e.xselection.requestor != SelectionWindowIfMade() &&
-        IsProgramWindow(e.xselection.requestor)) {
+    if (e.type == SelectionNotify && e.xselection.requestor != SelectionWindowIfMade()) {
         return true;
     }
     // Before the selection window exists nothing else can be ours.

@@ -29,14 +29,17 @@ void XCancel(void (*run)(void*), void* data);
 // The toolkit's windows and the layer's own.
 bool IsProgramWindow(Window window);
 
-// True when the event belonged to the layer's own conversation, or is the
-// user's input held back.
+// True when the event belonged to the layer's own conversation, or is held
+// back from the toolkit.
 bool TakeXEvent(const XEvent& event);
 
-// Holds the user's input (keys, buttons, pointer motion) back from the
-// toolkit until ReleaseUserInput puts it in front of the queue again, in
-// its order: what the user typed while a menu waited for another
-// program's answer reaches the menu once it opens, as if the program had
-// waited, while the loop goes on meanwhile.
-void HoldUserInput();
-void ReleaseUserInput();
+// Holds every event bound for the toolkit back until ReleaseHeldEvents
+// puts them in front of the queue again, in their order: what came while a
+// menu waited for another program's answer (the user's keys, and all that
+// came after them: focus changes, exposures, other programs' messages)
+// reaches the toolkit once the menu opens, as if the program had waited,
+// while the loop goes on meanwhile (timers run, selections are served).
+// Holding the input alone would let later events overtake it. The
+// selection conversation's own events are never held.
+void HoldToolkitEvents();
+void ReleaseHeldEvents();
