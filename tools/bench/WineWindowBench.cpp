@@ -88,6 +88,21 @@ pid_t FindWineserver(const std::string& prefix) {
     return -1;
 }
 
+// Waits until the wineserver has finished with the program killed last
+// (its windows, its handles), at most a second: a start made while it still
+// tears down the one before is slowed by however much that one left, and
+// each program would be measured partly by the program it follows.
+void Settle(pid_t server) {
+    constexpr double kQuietMs = 0.3;
+    for (int look = 0; server > 0 && look < 50; ++look) {
+        const double before = CpuMs(server);
+        usleep(20000);
+        if (CpuMs(server) - before < kQuietMs) {
+            return;
+        }
+    }
+}
+
 // One start: ms to the map (< 0 if none), resident bytes then, processor
 // ms of the program and of the wineserver by then, and the phases the
 // program marked, by name, in ms since the start.
@@ -362,6 +377,7 @@ int main(int argc, char** argv) {
             TProgram& program = programs[(first + turn) % kPrograms];
             TStart start =
                 bench.StartOnce(program.Path, program.MarksPhases ? phasesFile : "", server);
+            Settle(server);
             if (run < 0) {
                 continue;
             }

@@ -5,6 +5,7 @@
 
 #include "vcl/Native.h"
 #include "vcl/SysUtils.h"
+#include "vcl/win32/EditNames.h"
 #include "vcl/win32/EventLoop.h"
 #include "vcl/win32/Icons.h"
 #include "vcl/win32/Utf16.h"
@@ -38,6 +39,9 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
             return result;
         }
         switch (message) {
+        case WM_GETOBJECT:
+            MakeEditNames();
+            break;
         case kWakeMessage:
             WakeArrived();
             return 0;

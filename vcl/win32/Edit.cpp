@@ -1,6 +1,7 @@
 // The edit box on the system's EDIT class.
 #include "vcl/OutsideText.h"
 #include "vcl/win32/ApplicationWindow.h"
+#include "vcl/win32/EditNames.h"
 #include "vcl/win32/PopupMenu.h"
 #include "vcl/win32/Utf16.h"
 #include "vcl/win32/Widget.h"
@@ -11,8 +12,14 @@
 #include <cstdlib>
 #include <cwchar>
 #include <utility>
+#include <vector>
 
 namespace {
+
+class TWin32Edit;
+// The boxes there are, for their names once a reader asks.
+std::vector<TWin32Edit*> edits;
+bool namesAsked = false;
 
 // The start of the clipboard's text, at most maxUnits of it; false when it
 // holds none or another program keeps it open past a short wait, and the
@@ -57,8 +64,11 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
     explicit TWin32Edit(TNativeEditEvents& events)
         : TWin32Kind(L"EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
                      &events),
-          events_(events) {}
+          events_(events) {
+        edits.push_back(this);
+    }
     ~TWin32Edit() override {
+        edits.erase(std::remove(edits.begin(), edits.end(), this), edits.end());
         // While the box's window lives, its label lives beside it.
         if (Handle && label_) {
             DestroyWindow(label_);
@@ -213,7 +223,14 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
         name_ = Widen(name);
         if (label_) {
             SetWindowTextW(label_, name_.c_str());
-        } else if (Handle) {
+        } else if (Handle && namesAsked) {
+            MakeLabel();
+        }
+    }
+
+    // The label, if the box has a name and a window and no label yet.
+    void MakeNameLabel() {
+        if (!name_.empty() && Handle && !label_) {
             MakeLabel();
         }
     }
@@ -285,8 +302,8 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
 
   protected:
     void Realized() override {
-        if (!name_.empty()) {
-            MakeLabel();
+        if (namesAsked) {
+            MakeNameLabel();
         }
         if (maxLength_ >= 0) {
             ApplyMaxLength();
@@ -406,6 +423,16 @@ class TWin32Edit : public TWin32Kind<TWin32Widget, TNativeEdit> {
 };
 
 } // namespace
+
+void MakeEditNames() {
+    if (namesAsked) {
+        return;
+    }
+    namesAsked = true;
+    for (TWin32Edit* edit : edits) {
+        edit->MakeNameLabel();
+    }
+}
 
 namespace Native {
 

@@ -4,6 +4,7 @@
 #include "vcl/win32/WindowProc.h"
 
 #include "vcl/win32/ApplicationWindow.h"
+#include "vcl/win32/EditNames.h"
 #include "vcl/win32/PopupMenu.h"
 #include "vcl/win32/Widget.h"
 
@@ -37,6 +38,9 @@ LRESULT CALLBACK WidgetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return result;
         }
         switch (message) {
+        case WM_GETOBJECT:
+            MakeEditNames();
+            break;
         case WM_COMMAND:
             if (lParam != 0) {
                 if (TWin32Widget* child = WidgetOf(reinterpret_cast<HWND>(lParam))) {
