@@ -31,9 +31,14 @@ numora_test_sources(UI_TEST_SOURCES tests/ui)
 add_executable(numora_ui_tests ${UI_TEST_SOURCES} tests/support/ConversionOracle.cpp)
 target_link_libraries(numora_ui_tests PRIVATE numora_program numora_test_driver
                       numora_test_display pthread)
+# The pictures go to the build's screenshots folder, one of its own under a
+# window manager (NUMORA_SCREENSHOT_DIR moves it). The discovered tests take
+# one environment variable each: CMake 3.25 drops all but the first of a list
+# given to gtest_discover_tests.
+set_source_files_properties(tests/ui/GuiHarness.cpp PROPERTIES COMPILE_DEFINITIONS
+                            NUMORA_SCREENSHOT_FOLDER="${CMAKE_BINARY_DIR}/screenshots")
 gtest_discover_tests(numora_ui_tests DISCOVERY_TIMEOUT 30
-                     PROPERTIES TIMEOUT 120 LABELS ui
-                     ENVIRONMENT NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots)
+                     PROPERTIES TIMEOUT 120 LABELS ui)
 
 # Scaling at 144 and 192 pixels per inch (the desktop's Xft.dpi); the plain
 # run above is the 96 one.
@@ -41,7 +46,7 @@ foreach(dpi 144 192)
   gtest_discover_tests(numora_ui_tests DISCOVERY_TIMEOUT 30 TEST_PREFIX "Dpi${dpi}."
                        TEST_FILTER "Scaling.*"
                        PROPERTIES TIMEOUT 120 LABELS ui
-                       ENVIRONMENT "NUMORA_SCREEN_DPI=${dpi};NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")
+                       ENVIRONMENT NUMORA_SCREEN_DPI=${dpi})
 endforeach()
 
 # The same program under a real window manager: the tests whose meaning one
@@ -56,11 +61,11 @@ if(OPENBOX)
                         numora_test_display ${X11_LIBRARIES} pthread)
   gtest_discover_tests(numora_wm_tests DISCOVERY_TIMEOUT 30 TEST_PREFIX "Openbox."
                        PROPERTIES TIMEOUT 120 LABELS wm
-                       ENVIRONMENT "NUMORA_WINDOW_MANAGER=openbox;NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")
+                       ENVIRONMENT NUMORA_WINDOW_MANAGER=openbox)
   gtest_discover_tests(numora_ui_tests DISCOVERY_TIMEOUT 30 TEST_PREFIX "Openbox."
                        TEST_FILTER "MainWindow.StartsWithPlaceholders*:AboutDialog.Done*:AboutDialog.Escape*:AboutDialog.ClosingTheKeys*:AboutDialog.OpensCentred*:KeysDialog.KeysAndTabs*:MainWindow.ClosingTheWindow*:OptionsDialog.FirstOpening*:EditMenu.*"
                        PROPERTIES TIMEOUT 120 LABELS wm
-                       ENVIRONMENT "NUMORA_WINDOW_MANAGER=openbox;NUMORA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots/openbox")
+                       ENVIRONMENT NUMORA_WINDOW_MANAGER=openbox)
 else()
   message(WARNING "openbox not found: the window-manager tests are not built")
 endif()

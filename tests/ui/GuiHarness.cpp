@@ -22,9 +22,20 @@ void SetShippedSettings(const char (&settings)[6]) {
     }
 }
 
+#ifndef NUMORA_SCREENSHOT_FOLDER
+#define NUMORA_SCREENSHOT_FOLDER "screenshots"
+#endif
+
 std::string ScreenshotPath(const std::string& name) {
     const char* dir = std::getenv("NUMORA_SCREENSHOT_DIR");
-    std::string folder = dir ? dir : "screenshots";
+    std::string folder = dir ? dir : NUMORA_SCREENSHOT_FOLDER;
+    // Under a window manager the windows have frames: their pictures go to a
+    // folder of that manager's own rather than over the frameless ones.
+    const char* manager = std::getenv("NUMORA_WINDOW_MANAGER");
+    if (manager != nullptr && *manager != '\0') {
+        folder += "/";
+        folder += manager;
+    }
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     return folder + "/" + name + ".png";
